@@ -1,0 +1,86 @@
+#pragma once
+
+// A document: the data a frame's views show, with a title and a path.
+// Its route passes commands on to its template. Its own table takes the
+// file commands Close, Save and Save As.
+
+#include "framework/command_target.h"
+#include "framework/runtime_class.h"
+
+#include <QString>
+
+namespace fw {
+
+class Archive;
+class DocTemplate;
+class View;
+
+class Document : public CommandTarget {
+    FW_DECLARE_RUNTIME_CLASS(Document)
+
+public:
+    Document();
+    ~Document() override;
+
+    const QString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(const QString& title);
+    const QString& GetPathName() const { return m_strPathName; }
+    // Takes the path and the file's name as title; adds it to the recent-file
+    // list when `addToMru`.
+    virtual void SetPathName(const QString& path, bool addToMru = true);
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    DocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    void SetDocTemplate(DocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
+    void SetView(View* view) { m_pView = view; }
+    View* GetView() const { return m_pView; }
+    // Sends the initial update to the view.
+    void UpdateAllViews();
+
+    // Empties the path, clears the modified flag; true when ready.
+    virtual bool OnNewDocument();
+    // Reads the document from `path`; false (after telling the user) when
+    // the file cannot be opened.
+    virtual bool OnOpenDocument(const QString& path);
+    // Writes the document to `path`; false (after telling the user) on
+    // failure, in which case whatever was at `path` is left as it was.
+    virtual bool OnSaveDocument(const QString& path);
+    // True when the frame may close; never asks for an unmodified document.
+    virtual bool CanCloseFrame();
+    virtual void Serialize(Archive& ar);
+
+    bool OnCmdMsg(unsigned id, bool run) override;
+
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileClose();
+
+protected:
+    // Runs Save As (with its dialog) when `replace`, else saves to the
+    // current path; false when cancelled or failed.
+    bool DoSave(const QString& path, bool replace);
+
+private:
+    QString m_strTitle;
+    QString m_strPathName;
+    bool m_bModified = false;
+    DocTemplate* m_pDocTemplate = nullptr;
+    View* m_pView = nullptr;
+};
+
+// What Serialize reads from or writes to. The program's documents store
+// nothing, so the archive offers only its direction; reading never touches
+// the file's contents.
+class Archive {
+public:
+    explicit Archive(bool storing) : m_bStoring(storing) {}
+    bool IsStoring() const { return m_bStoring; }
+    bool IsLoading() const { return !m_bStoring; }
+
+private:
+    bool m_bStoring;
+};
+
+} // namespace fw

@@ -1,0 +1,3 @@
+#include "game/turn.h"
+
+int g_nTurn = 3;

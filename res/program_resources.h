@@ -1,0 +1,8 @@
+#pragma once
+
+// The program's resource module: strings, menu, accelerators, tool bar,
+// bitmap, icons, version and dialog templates, as the framework loads them.
+
+#include "framework/resource_format.h"
+
+const fw::rc::Module& ProgramResources();

@@ -1,0 +1,1 @@
+#include "view/corvastin_view.h"
