@@ -1,0 +1,62 @@
+#include "framework/document.h"
+
+#include "framework/constants.h"
+#include "framework/doc_template.h"
+#include "framework/view.h"
+
+#include <QFileInfo>
+
+namespace fw {
+
+const RuntimeClass Document::classDocument = {"Document", nullptr, nullptr};
+
+Document::Document() = default;
+Document::~Document() = default;
+
+void Document::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+}
+
+void Document::SetPathName(const QString& path, bool /*addToMru*/)
+{
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).fileName());
+}
+
+void Document::UpdateAllViews()
+{
+    if (m_pView != nullptr)
+        m_pView->OnInitialUpdate();
+}
+
+bool Document::OnNewDocument()
+{
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool Document::CanCloseFrame()
+{
+    return true;
+}
+
+void Document::Serialize(Archive&) {}
+
+bool Document::OnCmdMsg(unsigned id, bool run)
+{
+    static constexpr CommandEntry<Document> table[] = {
+        {ID_FILE_CLOSE, &Document::OnFileClose},
+        {ID_FILE_SAVE, &Document::OnFileSave},
+        {ID_FILE_SAVE_AS, &Document::OnFileSaveAs},
+    };
+    if (Dispatch(*this, table, id, run))
+        return true;
+    return m_pDocTemplate != nullptr && m_pDocTemplate->OnCmdMsg(id, run);
+}
+
+// The file commands and OnOpenDocument / OnSaveDocument are in
+// document_files.cpp.
+
+} // namespace fw
