@@ -2,6 +2,7 @@
 
 #include "framework/constants.h"
 #include "framework/doc_template.h"
+#include "framework/recent_file_list.h"
 
 namespace fw {
 
