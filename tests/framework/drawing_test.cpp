@@ -44,6 +44,9 @@ class DrawingTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Base, QColor(90, 60, 30));
+        view.setPalette(palette);
         view.resize(40, 30);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -63,7 +66,7 @@ protected:
 
 TEST_F(DrawingTest, WindowColourIsThePaletteBase)
 {
-    EXPECT_EQ(view.WindowColour(), view.palette().color(QPalette::Base).rgb());
+    EXPECT_EQ(view.WindowColour(), qRgb(90, 60, 30));
     EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), Blank()));
 }
 
