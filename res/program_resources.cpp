@@ -6,12 +6,12 @@ const fw::rc::Module& ProgramResources()
 {
     static const fw::rc::Module module{
         .strings = res::Strings(),
-        .menus = {},
-        .accelerators = {},
-        .toolBars = {},
+        .menus = res::Menus(),
+        .accelerators = res::Accelerators(),
+        .toolBars = res::ToolBars(),
         .binaries = {},
-        .dialogs = {},
-        .version = nullptr,
+        .dialogs = res::Dialogs(),
+        .version = &res::Version(),
     };
     return module;
 }
