@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace fw {
 
@@ -180,21 +181,28 @@ void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
 
     // A hidden template at 0, 0 is centred over its owner (over the screen
     // without one); any other position counts from the owner's client area.
+    // Centring is of the whole window, frame included, as far as the
+    // platform knows the frame before the window shows.
+    window->winId();
+    const QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins()
+                                                             : QMargins();
+    const QSize outer = client.size().grownBy(frame);
     const bool centre = dialog.x == 0 && dialog.y == 0 && !(dialog.style & WS_VISIBLE);
     QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
     QPoint topLeft;
     if (centre) {
         const QRect over = owner != nullptr ? owner->frameGeometry() : area;
-        topLeft = over.center() - QPoint(client.width() / 2, client.height() / 2);
+        topLeft = over.topLeft() + QPoint((over.width() - outer.width()) / 2,
+                                          (over.height() - outer.height()) / 2);
         if (!area.isEmpty()) {
             // Keep it on the screen, as far as it fits.
-            topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() - client.width() + 1)));
-            topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() - client.height() + 1)));
+            topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - outer.width())));
+            topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - outer.height())));
         }
     } else {
         const QPoint origin = owner != nullptr ? owner->geometry().topLeft() : area.topLeft();
-        topLeft = origin + client.topLeft();
+        topLeft = origin + client.topLeft() - QPoint(frame.left(), frame.top());
     }
     window->move(topLeft);
 }
