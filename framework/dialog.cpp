@@ -224,7 +224,7 @@ int Dialog::DoModal()
     if (dialog == nullptr || qApp == nullptr || m_pWindow != nullptr)
         return -1;
 
-    QWidget* owner = Owner();
+    QPointer<QWidget> owner = Owner();
     m_pWindow = new DialogWindow(*this, owner);
     m_controls.clear();
     m_nResult = IDCANCEL;
@@ -241,6 +241,10 @@ int Dialog::DoModal()
 
     delete m_pWindow.data();
     m_controls.clear();
+    // The window the dialog covered gets the keyboard back, also where no
+    // window manager hands it on.
+    if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr)
+        owner->activateWindow();
     return outcome;
 }
 
