@@ -5,14 +5,24 @@
 //
 // - Rectangle(l, t, r, b) covers the pixels l <= x < r, t <= y < b; its
 //   outermost ring takes the current pen's colour, the inside the current
-//   brush.
+//   brush. Swapped edges are put in order first; an empty rectangle draws
+//   nothing.
 // - LineTo(x, y) draws from the current point and stops one pixel short of
-//   (x, y); the end point becomes the current point.
+//   (x, y); the end point becomes the current point. Any direction is drawn
+//   with Bresenham's steps from the start point; horizontal, vertical and
+//   45-degree lines are exactly the pixels between the two points.
+//
+// Coordinates are logical pixels of the view's client area, origin top left,
+// y downwards; whatever falls outside the image is clipped. Pixels are
+// written straight into the image: no antialiasing, no blending.
 //
 // A context starts with a black solid pen of width 1 and a white brush, at
-// current point (0, 0). Pens and brushes are solid and 1 pixel wide.
+// current point (0, 0). Pens and brushes are solid and 1 pixel wide. A
+// context only borrows the pen and brush selected into it; they must outlive
+// their selection (or the context).
 
 #include <QPoint>
+#include <QRect>
 #include <QRgb>
 
 namespace fw {
@@ -30,6 +40,8 @@ class Pen {
 public:
     Pen() = default;
     Pen(int style, int width, QRgb colour) { CreatePen(style, width, colour); }
+    // Only solid pens of width 0 or 1 (both draw one pixel) can be made;
+    // anything else returns false and leaves the pen as it was.
     bool CreatePen(int style, int width, QRgb colour);
     QRgb Colour() const { return m_colour; }
 
@@ -51,8 +63,11 @@ private:
 class DC {
 public:
     virtual ~DC();
+    DC(const DC&) = delete;
+    DC& operator=(const DC&) = delete;
 
-    // Make a pen or brush current; returns the one that was.
+    // Make a pen or brush current; returns the one that was. nullptr puts
+    // the context's initial one back.
     const Pen* SelectObject(const Pen* pen);
     const Brush* SelectObject(const Brush* brush);
 
@@ -60,20 +75,32 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 
+    QPoint GetCurrentPosition() const { return m_current; }
+
 protected:
     explicit DC(View* view);
+    // The pixels drawn so far, clipped to the image.
+    const QRect& Dirty() const { return m_dirty; }
+
     View* m_pView;
 
 private:
+    // Spans and single pixels, already clipped by the callers.
+    void FillSpan(int y, int x0, int x1, quint32 colour);
+    void Plot(int x, int y, quint32 colour);
+
     Pen m_defaultPen;
     Brush m_defaultBrush;
     const Pen* m_pPen = &m_defaultPen;
     const Brush* m_pBrush = &m_defaultBrush;
     QPoint m_current;
+    QRect m_dirty;
 };
 
-// A context for the view's client area, to be had at any moment. Whatever
-// it drew is on the screen when it is destroyed.
+// A context for the view's client area, to be had at any moment. Outside a
+// paint request, whatever it drew is on the screen when it is destroyed
+// (the view repaints synchronously); inside one, the paint shows it at its
+// end.
 class ClientDC : public DC {
 public:
     explicit ClientDC(View* view);

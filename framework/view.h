@@ -2,12 +2,21 @@
 
 // A view: the client window of a frame that shows a document.
 //
-// The view keeps a backing image of its client area in logical pixels.
-// Drawing contexts (framework/drawing.h) draw into that image, at any moment;
-// a paint request erases the image to the window colour, runs OnDraw and
-// shows the image unsmoothed, so a device pixel ratio other than 1 scales the
-// exact picture. Outside a paint request, a drawing context shows what it
-// drew before it is released (a synchronous repaint).
+// The client area is the whole widget: its origin is the top left pixel the
+// view can draw, and whatever edge the frame puts around the view lies
+// outside it. The view keeps a backing image of that area in logical pixels
+// (RGB32). Drawing contexts (framework/drawing.h) draw into the image at any
+// moment. A paint request erases the image to the window colour (the
+// palette's Base colour, the colour of a window's content), runs OnDraw and
+// shows the image unsmoothed, so a device pixel ratio other than 1 scales
+// the exact picture. Outside a paint request, a client context shows what it
+// drew before it is released (a synchronous repaint that only shows the
+// image, without erasing it or running OnDraw); inside one, the paint shows
+// it at its end.
+//
+// Left-button presses go to OnLButtonDown. Double-clicks are reported as
+// their own event and handled by nobody: the press that makes a double click
+// does not reach OnLButtonDown.
 //
 // Commands go first to the view's own table, then to its document's route.
 
@@ -16,12 +25,21 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
+#include <QRgb>
 #include <QWidget>
 
 namespace fw {
 
 class DC;
 class Document;
+
+// Key-state flags that OnLButtonDown receives.
+constexpr unsigned MK_LBUTTON = 0x0001;
+constexpr unsigned MK_RBUTTON = 0x0002;
+constexpr unsigned MK_SHIFT = 0x0004;
+constexpr unsigned MK_CONTROL = 0x0008;
+constexpr unsigned MK_MBUTTON = 0x0010;
 
 class View : public QWidget, public CommandTarget {
     Q_OBJECT
@@ -36,28 +54,32 @@ public:
 
     // Paints the client area; `dc` is the paint request's context.
     virtual void OnDraw(DC* dc) = 0;
-    // Sent once the document is ready (new or opened): repaints everything.
+    // Sent once the document is ready (new or opened): asks for a paint of
+    // the whole view, served on the next turn of the event loop.
     virtual void OnInitialUpdate();
 
     // Left button pressed over the client area. `flags` carries the key
-    // state, `point` is in client pixels.
+    // state (MK_*), `point` is in client pixels. The base does nothing.
     virtual void OnLButtonDown(unsigned flags, QPoint point);
 
     bool OnCmdMsg(unsigned id, bool run) override;
 
-    // Drawing-context support.
-    QImage& BackingImage() { return m_backing; }
+    // The colour a paint request erases the client area to.
+    QRgb WindowColour() const;
+
+    // Drawing-context support. The image always has the widget's size;
+    // a change of size gives a new image in the window colour.
+    QImage& BackingImage();
     bool InPaint() const { return m_inPaint; }
-    // Shows the backing image now: a synchronous repaint outside a paint
-    // request, nothing inside one (the paint shows it at its end).
-    void Flush();
+    // Shows `rect` of the backing image now: a synchronous repaint outside
+    // a paint request, nothing inside one (the paint shows it at its end).
+    void Flush(const QRect& rect);
+    void Flush() { Flush(rect()); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // The view reports double-clicks as their own event and handles none of
-    // them: a second press inside the double-click interval places nothing.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -65,6 +87,7 @@ private:
     QImage m_backing;
     bool m_inPaint = false;
     bool m_flushing = false;
+    QRect m_flushRect;
 };
 
 } // namespace fw

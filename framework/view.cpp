@@ -1,0 +1,143 @@
+#include "framework/view.h"
+
+#include "framework/document.h"
+#include "framework/drawing.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QRegion>
+#include <QResizeEvent>
+
+#include <cmath>
+
+namespace fw {
+
+const RuntimeClass View::classView = {"View", nullptr, nullptr};
+
+View::View()
+{
+    // Every paint covers its whole region from the backing image, so Qt
+    // need not fill the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+View::~View()
+{
+    if (m_pDocument != nullptr && m_pDocument->GetView() == this)
+        m_pDocument->SetView(nullptr);
+}
+
+void View::OnInitialUpdate()
+{
+    update();
+}
+
+void View::OnLButtonDown(unsigned, QPoint) {}
+
+bool View::OnCmdMsg(unsigned id, bool run)
+{
+    // The view's own table is empty; derived views put theirs in front.
+    return m_pDocument != nullptr && m_pDocument->OnCmdMsg(id, run);
+}
+
+QRgb View::WindowColour() const
+{
+    return palette().color(QPalette::Base).rgb();
+}
+
+QImage& View::BackingImage()
+{
+    if (m_backing.size() != size()) {
+        m_backing = QImage(size(), QImage::Format_RGB32);
+        m_backing.fill(WindowColour());
+    }
+    return m_backing;
+}
+
+void View::Flush(const QRect& rect)
+{
+    // Inside a paint request the paint shows the image at its end; a
+    // repaint from here would recurse.
+    if (m_inPaint || m_flushing)
+        return;
+    const QRect shown = rect & this->rect();
+    if (shown.isEmpty())
+        return;
+    m_flushing = true;
+    m_flushRect = shown;
+    repaint(shown);
+    m_flushing = false;
+}
+
+void View::paintEvent(QPaintEvent* event)
+{
+    QImage& image = BackingImage();
+    if (m_flushing) {
+        // Qt may have joined a pending paint request to this repaint. Show
+        // the image now and serve the rest as a real paint request later,
+        // as if it had waited its turn.
+        const QRegion pending = event->region() - m_flushRect;
+        if (!pending.isEmpty())
+            QMetaObject::invokeMethod(this, [this, pending] { update(pending); }, Qt::QueuedConnection);
+    } else {
+        image.fill(WindowColour());
+        m_inPaint = true;
+        PaintDC dc(this);
+        OnDraw(&dc);
+        m_inPaint = false;
+    }
+    // Logical coordinates and no smoothing: at a device pixel ratio of 2
+    // every image pixel becomes a 2 x 2 block of its exact colour.
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect area = event->rect() & image.rect();
+    painter.drawImage(area, image, area);
+}
+
+void View::resizeEvent(QResizeEvent* event)
+{
+    // The whole view is redrawn after a change of size; until then it shows
+    // the window colour.
+    BackingImage();
+    QWidget::resizeEvent(event);
+}
+
+void View::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    unsigned flags = 0;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    // The pixel under a fractional position (device pixel ratio above 1) is
+    // the one it lies in, not the nearest corner.
+    const QPointF at = event->position();
+    const QPoint point(int(std::floor(at.x())), int(std::floor(at.y())));
+    event->accept();
+    OnLButtonDown(flags, point);
+}
+
+void View::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Not forwarded to mousePressEvent, as QWidget's default would do.
+    event->accept();
+}
+
+} // namespace fw
+
+// The meta-object code goes with this file, not the library's joint moc
+// unit, so linking the view does not pull in every other widget class.
+#include "moc_view.cpp"

@@ -1,0 +1,340 @@
+// The drawing context's pixel rules, and when its pixels reach the screen.
+//
+// Expected pictures are built here straight from the rules (which pixels a
+// rectangle or line covers), never through the context under test.
+
+#include "framework/drawing.h"
+#include "framework/view.h"
+
+#include "tests/support/picture.h"
+#include "tests/support/screen.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr QRgb kPen = fw::RGB(10, 20, 30);
+constexpr QRgb kBrush = fw::RGB(200, 100, 50);
+constexpr QRgb kBlack = fw::RGB(0, 0, 0);
+constexpr QRgb kWhite = fw::RGB(255, 255, 255);
+
+// A view whose paint runs whatever the test puts in `draw`.
+class CanvasView : public fw::View {
+public:
+    void OnDraw(fw::DC* dc) override
+    {
+        ++paints;
+        if (draw)
+            draw(dc);
+    }
+    std::function<void(fw::DC*)> draw;
+    int paints = 0;
+};
+
+class DrawingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Base, QColor(90, 60, 30));
+        view.setPalette(palette);
+        view.resize(40, 30);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        background = view.WindowColour();
+    }
+
+    QImage Blank() const
+    {
+        QImage image(view.size(), QImage::Format_RGB32);
+        image.fill(background);
+        return image;
+    }
+
+    CanvasView view;
+    QRgb background = 0;
+};
+
+TEST_F(DrawingTest, WindowColourIsThePaletteBase)
+{
+    EXPECT_EQ(view.WindowColour(), qRgb(90, 60, 30));
+    EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), Blank()));
+}
+
+struct RectCase {
+    const char* name;
+    int left, top, right, bottom;
+};
+
+TEST_F(DrawingTest, RectangleCoversLeftTopInclusiveRightBottomExclusiveWithPenRing)
+{
+    const RectCase cases[] = {
+        {"ordinary", 3, 4, 10, 9},
+        {"one pixel", 5, 5, 6, 6},
+        {"one wide", 2, 1, 3, 8},
+        {"two by two", 7, 7, 9, 9},
+        {"three by three: one brush pixel", 1, 1, 4, 4},
+        {"edges given swapped", 10, 9, 3, 4},
+        {"empty width", 4, 4, 4, 9},
+        {"empty height", 4, 4, 9, 4},
+        {"cut by the left and top edges", -3, -2, 5, 6},
+        {"cut by the right and bottom edges", 35, 25, 45, 36},
+        {"wholly outside", 50, 50, 60, 60},
+    };
+    for (const RectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.BackingImage().fill(background);
+        {
+            const fw::Pen pen(fw::PS_SOLID, 1, kPen);
+            const fw::Brush brush(kBrush);
+            fw::ClientDC dc(&view);
+            dc.SelectObject(&pen);
+            dc.SelectObject(&brush);
+            dc.Rectangle(c.left, c.top, c.right, c.bottom);
+        }
+        QImage expected = Blank();
+        const int l = std::min(c.left, c.right), r = std::max(c.left, c.right);
+        const int t = std::min(c.top, c.bottom), b = std::max(c.top, c.bottom);
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                if (x < l || x >= r || y < t || y >= b)
+                    continue;
+                const bool ring = x == l || x == r - 1 || y == t || y == b - 1;
+                expected.setPixel(x, y, ring ? kPen : kBrush);
+            }
+        }
+        EXPECT_TRUE(test::SamePicture(view.BackingImage(), expected));
+    }
+}
+
+TEST_F(DrawingTest, AFreshContextHasABlackPenAndAWhiteBrush)
+{
+    view.BackingImage().fill(kPen);
+    {
+        fw::ClientDC dc(&view);
+        dc.Rectangle(0, 0, 3, 3);
+    }
+    const QImage& image = view.BackingImage();
+    EXPECT_EQ(image.pixel(0, 0), kBlack);
+    EXPECT_EQ(image.pixel(2, 2), kBlack);
+    EXPECT_EQ(image.pixel(1, 1), kWhite);
+    EXPECT_EQ(image.pixel(3, 3), kPen);
+}
+
+TEST_F(DrawingTest, OnlySolidOnePixelPensCanBeMade)
+{
+    fw::Pen pen;
+    EXPECT_TRUE(pen.CreatePen(fw::PS_SOLID, 1, kPen));
+    EXPECT_TRUE(pen.CreatePen(fw::PS_SOLID, 0, kPen));
+    EXPECT_FALSE(pen.CreatePen(fw::PS_SOLID, 2, kBrush));
+    EXPECT_FALSE(pen.CreatePen(1, 1, kBrush));
+    EXPECT_EQ(pen.Colour(), kPen);
+}
+
+struct AxisLineCase {
+    const char* name;
+    QPoint from, to;
+    std::vector<QPoint> covered;
+};
+
+TEST_F(DrawingTest, AxisLinesCoverTheStartAndStopOnePixelShortOfTheEnd)
+{
+    const AxisLineCase cases[] = {
+        {"rightwards", {2, 3}, {6, 3}, {{2, 3}, {3, 3}, {4, 3}, {5, 3}}},
+        {"leftwards", {6, 3}, {2, 3}, {{6, 3}, {5, 3}, {4, 3}, {3, 3}}},
+        {"downwards", {4, 1}, {4, 4}, {{4, 1}, {4, 2}, {4, 3}}},
+        {"upwards", {4, 4}, {4, 1}, {{4, 4}, {4, 3}, {4, 2}}},
+        {"one pixel long", {9, 9}, {10, 9}, {{9, 9}}},
+        {"zero length", {9, 9}, {9, 9}, {}},
+        {"from outside the image", {-5, 0}, {2, 0}, {{0, 0}, {1, 0}}},
+        {"past the right edge", {37, 29}, {45, 29}, {{37, 29}, {38, 29}, {39, 29}}},
+        {"row outside the image", {0, 30}, {10, 30}, {}},
+    };
+    for (const AxisLineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.BackingImage().fill(background);
+        {
+            const fw::Pen pen(fw::PS_SOLID, 1, kPen);
+            fw::ClientDC dc(&view);
+            dc.SelectObject(&pen);
+            dc.MoveTo(c.from.x(), c.from.y());
+            dc.LineTo(c.to.x(), c.to.y());
+            EXPECT_EQ(dc.GetCurrentPosition(), c.to);
+        }
+        QImage expected = Blank();
+        for (QPoint p : c.covered)
+            expected.setPixel(p, kPen);
+        EXPECT_TRUE(test::SamePicture(view.BackingImage(), expected));
+    }
+}
+
+TEST_F(DrawingTest, LineToGoesOnFromTheLastEndPoint)
+{
+    {
+        fw::ClientDC dc(&view);
+        dc.MoveTo(1, 1);
+        dc.LineTo(4, 1);
+        dc.LineTo(4, 3);
+    }
+    QImage expected = Blank();
+    for (QPoint p : {QPoint(1, 1), QPoint(2, 1), QPoint(3, 1), QPoint(4, 1), QPoint(4, 2)})
+        expected.setPixel(p, kBlack);
+    EXPECT_TRUE(test::SamePicture(view.BackingImage(), expected));
+}
+
+// Any direction: a connected path of one pixel per step along the longer
+// axis, starting at the start point, never touching the end point, and never
+// further than half a pixel from the ideal line across the shorter axis.
+TEST_F(DrawingTest, SlantedLinesAreBresenhamPathsOneShortOfTheEnd)
+{
+    const std::pair<QPoint, QPoint> lines[] = {
+        {{0, 0}, {9, 9}},   {{9, 9}, {0, 0}},   {{0, 9}, {9, 0}},  {{9, 0}, {0, 9}},
+        {{1, 2}, {30, 13}}, {{30, 13}, {1, 2}}, {{5, 1}, {8, 28}}, {{8, 28}, {5, 1}},
+        {{0, 0}, {4, 2}},   {{3, 20}, {39, 0}},
+    };
+    for (const auto& [from, to] : lines) {
+        SCOPED_TRACE(testing::Message() << "(" << from.x() << "," << from.y() << ") to ("
+                                        << to.x() << "," << to.y() << ")");
+        view.BackingImage().fill(background);
+        {
+            fw::ClientDC dc(&view);
+            dc.MoveTo(from.x(), from.y());
+            dc.LineTo(to.x(), to.y());
+        }
+        const QImage& image = view.BackingImage();
+        std::set<std::pair<int, int>> drawn;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != background)
+                    drawn.insert({x, y});
+
+        const int dx = to.x() - from.x(), dy = to.y() - from.y();
+        const bool xMajor = std::abs(dx) >= std::abs(dy);
+        const int steps = xMajor ? std::abs(dx) : std::abs(dy);
+        ASSERT_EQ(int(drawn.size()), steps);
+        EXPECT_TRUE(drawn.count({from.x(), from.y()}));
+        EXPECT_FALSE(drawn.count({to.x(), to.y()}));
+        // One pixel at each major coordinate from the start up to the end.
+        for (int k = 0; k < steps; ++k) {
+            const int major = (xMajor ? from.x() : from.y()) + k * ((xMajor ? dx : dy) > 0 ? 1 : -1);
+            const double t = double(major - (xMajor ? from.x() : from.y())) / (xMajor ? dx : dy);
+            const double ideal = (xMajor ? from.y() : from.x()) + t * (xMajor ? dy : dx);
+            int found = 0;
+            for (const auto& [x, y] : drawn) {
+                if ((xMajor ? x : y) != major)
+                    continue;
+                ++found;
+                EXPECT_LE(std::abs((xMajor ? y : x) - ideal), 0.5 + 1e-9) << "at " << x << "," << y;
+            }
+            EXPECT_EQ(found, 1) << "at major coordinate " << major;
+        }
+        // 45 degrees: exactly the diagonal.
+        if (std::abs(dx) == std::abs(dy)) {
+            for (int k = 0; k < steps; ++k)
+                EXPECT_TRUE(drawn.count({from.x() + k * (dx > 0 ? 1 : -1), from.y() + k * (dy > 0 ? 1 : -1)}));
+        }
+    }
+}
+
+TEST_F(DrawingTest, OutsideAPaintTheDrawingIsOnTheScreenWhenTheContextIsReleased)
+{
+    const int paintsBefore = view.paints;
+    {
+        const fw::Brush brush(kBrush);
+        fw::ClientDC dc(&view);
+        dc.SelectObject(&brush);
+        dc.Rectangle(2, 2, 12, 12);
+    }
+    // No event has been processed since: the release itself showed it, and
+    // without a paint request (OnDraw did not run).
+    QImage expected = Blank();
+    for (int y = 2; y < 12; ++y)
+        for (int x = 2; x < 12; ++x)
+            expected.setPixel(x, y, x == 2 || x == 11 || y == 2 || y == 11 ? kBlack : kBrush);
+    EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), expected));
+    EXPECT_EQ(view.paints, paintsBefore);
+}
+
+TEST_F(DrawingTest, APaintRequestErasesToTheWindowColourBeforeOnDraw)
+{
+    {
+        fw::ClientDC dc(&view);
+        dc.Rectangle(0, 0, 40, 30);
+    }
+    view.repaint();
+    EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), Blank()));
+}
+
+TEST_F(DrawingTest, InsideAPaintClientDrawingShowsAtTheEndOfThatPaintWithoutRecursion)
+{
+    view.draw = [this](fw::DC*) {
+        EXPECT_TRUE(view.InPaint());
+        const fw::Pen pen(fw::PS_SOLID, 1, kPen);
+        fw::ClientDC dc(&view);
+        dc.SelectObject(&pen);
+        dc.MoveTo(0, 5);
+        dc.LineTo(40, 5);
+        // Several contexts in one paint, as a board view's paint has.
+        fw::ClientDC second(&view);
+        second.SelectObject(&pen);
+        second.MoveTo(0, 7);
+        second.LineTo(40, 7);
+    };
+    const int paintsBefore = view.paints;
+    view.repaint();
+    EXPECT_EQ(view.paints, paintsBefore + 1);
+    EXPECT_FALSE(view.InPaint());
+    QImage expected = Blank();
+    for (int x = 0; x < 40; ++x) {
+        expected.setPixel(x, 5, kPen);
+        expected.setPixel(x, 7, kPen);
+    }
+    EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), expected));
+    // A widget grab is a paint request too, and shows the same.
+    EXPECT_TRUE(test::SamePicture(view.grab().toImage().convertToFormat(QImage::Format_RGB32), expected));
+}
+
+TEST_F(DrawingTest, APaintRequestPendingWhenAContextIsReleasedStillRunsOnDraw)
+{
+    view.draw = [this](fw::DC*) {
+        fw::ClientDC dc(&view);
+        dc.Rectangle(20, 10, 30, 20);
+    };
+    view.repaint();
+    const int paintsBefore = view.paints;
+    view.update();
+    {
+        fw::ClientDC dc(&view);
+        dc.MoveTo(0, 0);
+        dc.LineTo(5, 0);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.paints, paintsBefore);
+}
+
+TEST_F(DrawingTest, AChangeOfSizeGivesANewImageInTheWindowColour)
+{
+    {
+        fw::ClientDC dc(&view);
+        dc.Rectangle(0, 0, 40, 30);
+    }
+    view.resize(60, 50);
+    const QImage& image = view.BackingImage();
+    EXPECT_EQ(image.size(), QSize(60, 50));
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    QImage expected(60, 50, QImage::Format_RGB32);
+    expected.fill(background);
+    EXPECT_TRUE(test::SamePicture(image, expected));
+}
+
+} // namespace
