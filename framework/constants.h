@@ -50,6 +50,15 @@ constexpr unsigned AFX_IDW_STATUS_BAR = 0xE801;
 constexpr unsigned AFX_IDS_APP_TITLE = 57344;
 constexpr unsigned AFX_IDS_IDLEMESSAGE = 57345;
 constexpr unsigned AFX_IDS_SCFIRST = 61184; // prompt of the first window-menu command
+constexpr unsigned AFX_IDS_SCSIZE = 61184;
+constexpr unsigned AFX_IDS_SCMOVE = 61185;
+constexpr unsigned AFX_IDS_SCMINIMIZE = 61186;
+constexpr unsigned AFX_IDS_SCMAXIMIZE = 61187;
+constexpr unsigned AFX_IDS_SCNEXTWINDOW = 61188;
+constexpr unsigned AFX_IDS_SCPREVWINDOW = 61189;
+constexpr unsigned AFX_IDS_SCCLOSE = 61190;
+constexpr unsigned AFX_IDS_SCRESTORE = 61202;
+constexpr unsigned AFX_IDS_SCTASKLIST = 61203;
 
 // The framework's own strings (framework/standard_strings.cpp).
 constexpr unsigned AFX_IDS_OPENFILE = 61440;

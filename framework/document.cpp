@@ -16,6 +16,8 @@ Document::~Document() = default;
 void Document::SetTitle(const QString& title)
 {
     m_strTitle = title;
+    if (m_titleObserver)
+        m_titleObserver();
 }
 
 void Document::SetPathName(const QString& path, bool /*addToMru*/)

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace fw {
 
 class Archive;
@@ -24,6 +26,9 @@ public:
 
     const QString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const QString& title);
+    // Called after every title change, by whoever shows the title (the
+    // frame's title bar). One observer; an empty function removes it.
+    void SetTitleObserver(std::function<void()> observer) { m_titleObserver = std::move(observer); }
     const QString& GetPathName() const { return m_strPathName; }
     // Takes the path and the file's name as title; adds it to the recent-file
     // list when `addToMru`.
@@ -68,6 +73,7 @@ private:
     bool m_bModified = false;
     DocTemplate* m_pDocTemplate = nullptr;
     View* m_pView = nullptr;
+    std::function<void()> m_titleObserver;
 };
 
 // What Serialize reads from or writes to. The program's documents store

@@ -7,26 +7,40 @@
 // Every command from the menu, the accelerators or a bar comes here and is
 // routed: the active view (which passes it to its document and template),
 // then the frame's own table, then the application. A command that no table
-// takes does nothing. Between events the idle update enables each menu item,
-// accelerator and bar button only while some target on that route takes its
-// command.
+// takes does nothing. A derived frame adds entries by overriding
+// OnFrameCmdMsg, not OnCmdMsg, so that the view keeps the first word.
+// Between events the idle update enables each menu item, accelerator and bar
+// button only while some target on that route takes its command.
+//
+// The window's size in CreateParams is its outer size, the window manager's
+// frame included; without WS_THICKFRAME the window cannot be resized and
+// keeps that outer size once the frame's size is known (after it is shown).
 //
 // The title is the window title, " - ", then the document's title, rewritten
 // whenever the document's title changes.
+//
+// A frame made by LoadFrame deletes itself once its window is closed
+// (m_bAutoDelete); one that the caller owns otherwise clears the flag.
 
 #include "framework/command_target.h"
 #include "framework/runtime_class.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
+
+class QAction;
+class QMenu;
 
 namespace fw {
 
 class ControlBar;
 class DocTemplate;
 class Document;
+class StatusBar;
 class View;
 struct RuntimeClass;
 
@@ -61,21 +75,30 @@ public:
     // Creates the window from resource `resourceId`: PreCreateWindow, the
     // window with its menu, accelerators and icon, OnCreate (which makes the
     // view from `context`). False when any step fails; no window is left.
+    // The window is not shown.
     bool LoadFrame(unsigned resourceId, std::uint32_t style, CreateContext* context);
 
+    // The base fills in the title from the document string and adds nothing
+    // else; false stops the creation.
     virtual bool PreCreateWindow(CreateParams& params);
     // 0 to go on, -1 to fail the creation. The base makes the view.
     virtual int OnCreate(const CreateParams& params);
 
     View* GetActiveView() const { return m_pView; }
     unsigned ResourceId() const { return m_nIDResource; }
+    std::uint32_t GetStyle() const { return m_style; }
+    // The window-title part of the title bar.
+    const QString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const QString& title);
 
     // Runs command `id` along the route; false when nobody took it.
     bool SendCommand(unsigned id);
     bool OnCmdMsg(unsigned id, bool run) override;
 
-    // Docking of bars, by the CBRS_ALIGN_* bits.
+    // Docking of bars, by the CBRS_ALIGN_* bits: the edges the frame accepts
+    // bars at; any docking at all also lets bars float.
     void EnableDocking(std::uint32_t align);
+    // Docks `bar` at the edge its style names.
     void DockControlBar(ControlBar* bar);
 
     // Rewrites the title from the window title and the document title.
@@ -84,19 +107,53 @@ public:
     // an empty pane); ShowIdleMessage puts the idle text back.
     void SetMessageText(const QString& text);
     void ShowIdleMessage();
+    // The status bar whose message pane shows the prompts, if any.
+    StatusBar* GetMessageBar() const;
+    ControlBar* GetControlBar(unsigned id) const;
 
     // The idle update: enabled states of actions and bar buttons, lock-key
     // panes.
     void OnIdleUpdate();
 
+    // Accelerator actions of the frame, in table order.
+    const QList<QAction*>& AcceleratorActions() const { return m_accelerators; }
+
+    // For bars: registration with the frame, and applying docking rights.
+    void AddControlBar(ControlBar* bar);
+    void RemoveControlBar(ControlBar* bar);
+    void UpdateDocking(ControlBar* bar);
+
+    bool m_bAutoDelete = true;
+
 protected:
+    // The frame's own command table: showing and hiding the bars by their
+    // identifiers (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR).
+    virtual bool OnFrameCmdMsg(unsigned id, bool run);
+
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildMenu(unsigned resourceId);
+    void OnMenuHovered(QAction* action);
+    void OnMenuHidden();
+    void ApplyOuterSize();
+    void DestroyWindowParts();
+    Document* ActiveDocument() const;
+    void OnBarCheck(unsigned id);
+
     unsigned m_nIDResource = 0;
     std::uint32_t m_style = 0;
+    QString m_strTitle;
+    QSize m_outerSize;
+    QSize m_appliedMargins{-1, -1};
+    bool m_bCreated = false;
+    std::uint32_t m_dwDockAlign = 0;
     View* m_pView = nullptr;
     CreateContext* m_pContext = nullptr;
+    QList<QAction*> m_menuActions;
+    QList<QAction*> m_accelerators;
+    std::vector<ControlBar*> m_bars;
 };
 
 } // namespace fw

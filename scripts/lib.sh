@@ -32,3 +32,48 @@ build() {
         -DCORVASTIN_WERROR="$werror" >/dev/null &&
         cmake --build "$root/build"
 }
+
+# Sanitizer options that make any ASan, UBSan or LSan report fail the program
+# that makes it; the suppressions name only Qt and system libraries.
+sanitizer_env() {
+    export ASAN_OPTIONS="halt_on_error=1:exitcode=23:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=23"
+    export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+}
+
+# The whole project again in build-asan/ with the sanitizers, and every ctest
+# test run there, the end-to-end ones included. Test discovery runs the test
+# binaries while building, so the options hold for the build as well.
+sanitized_tests() {
+    (
+        sanitizer_env
+        cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCORVASTIN_SANITIZE=ON -DCORVASTIN_BENCH=OFF >/dev/null &&
+            cmake --build "$root/build-asan" &&
+            cd "$root/build-asan" &&
+            ctest --output-on-failure --timeout 600 -j "$(nproc)"
+    )
+}
+
+# The rules' fuzzer (fuzz/, clang's libFuzzer) built into build-fuzz/: first
+# every kept regression input once, then a bounded run from the committed
+# corpus. A crash or broken invariant fails the run and its input is written
+# to fuzz/regressions/, to be committed with the fix.
+fuzz_rules() {
+    local out="$root/build-fuzz" seconds="${CORVASTIN_FUZZ_SECONDS:-60}"
+    cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null &&
+        cmake --build "$out" || return
+    local regressions
+    mapfile -t regressions < <(find "$root/fuzz/regressions" -type f ! -name README.md | sort)
+    if [ "${#regressions[@]}" -gt 0 ]; then
+        "$out/fuzz_rules" "${regressions[@]}" || return
+    fi
+    mkdir -p "$out/corpus"
+    echo "Fuzzing the rules for $seconds s"
+    "$out/fuzz_rules" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$root/fuzz/regressions/" "$out/corpus" "$root/fuzz/corpus" 2>"$out/fuzz.log" || {
+        tail -n 40 "$out/fuzz.log" >&2
+        return 1
+    }
+    grep -E '^(Done|stat::(number_of_executed_units|average_exec_per_sec|new_units_added))' "$out/fuzz.log"
+}

@@ -1,0 +1,71 @@
+// The yardstick for the start-up figures: the least a Qt Widgets program
+// with this program's window furniture costs. A main window with a menu bar
+// (two menus), a tool bar with one button, a status bar, and a 500 x 500
+// widget that paints the same white board with its grey grid, so the
+// start-up driver can tell "painted" the same way for both programs.
+//
+// With --latin the menus and texts are ASCII; by default they are Japanese
+// like the program's, so a CJK font is loaded in both.
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWidget>
+
+#include <cstring>
+
+namespace {
+
+class Board : public QWidget {
+public:
+    Board() { setFixedSize(500, 500); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(QColor(200, 200, 200));
+        for (int i = 0; i < 500; i += 20) {
+            painter.drawLine(i, 0, i, 499);
+            painter.drawLine(0, i, 499, i);
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool latin = false;
+    for (int i = 1; i < argc; ++i)
+        latin = latin || std::strcmp(argv[i], "--latin") == 0;
+
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Baseline - Untitled"));
+
+    QMenu* file = window.menuBar()->addMenu(latin ? QStringLiteral("&File")
+                                                  : QStringLiteral("ファイル(&F)"));
+    QAction* newGame = file->addAction(latin ? QStringLiteral("&New")
+                                             : QStringLiteral("新規ゲーム(&N)"));
+    newGame->setShortcut(QKeySequence::New);
+    file->addAction(latin ? QStringLiteral("E&xit") : QStringLiteral("終了(&X)"),
+                    &app, &QApplication::quit);
+    window.menuBar()->addMenu(latin ? QStringLiteral("&Help") : QStringLiteral("ヘルプ(&H)"))
+        ->addAction(latin ? QStringLiteral("&About") : QStringLiteral("バージョン情報 (&A)"));
+
+    QPixmap button(16, 15);
+    button.fill(QColor(192, 192, 192));
+    newGame->setIcon(QIcon(button));
+    window.addToolBar(QStringLiteral("tools"))->addAction(newGame);
+    window.statusBar()->showMessage(latin ? QStringLiteral("Ready") : QStringLiteral("レディ"));
+
+    window.setCentralWidget(new Board);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,45 @@
+#include "framework/control_bar.h"
+
+#include "framework/frame_window.h"
+
+namespace fw {
+
+ControlBar::ControlBar() = default;
+
+ControlBar::~ControlBar()
+{
+    Destroy();
+}
+
+FrameWindow* ControlBar::Frame() const
+{
+    return static_cast<FrameWindow*>(m_pFrame.data());
+}
+
+void ControlBar::EnableDocking(std::uint32_t align)
+{
+    m_dwDockStyle = align;
+    if (FrameWindow* frame = Frame())
+        frame->UpdateDocking(this);
+}
+
+void ControlBar::Attach(FrameWindow* frame, QWidget* widget, unsigned id, std::uint32_t style)
+{
+    Destroy();
+    m_pFrame = frame;
+    m_pWidget = widget;
+    m_nID = id;
+    m_dwStyle = style;
+    frame->AddControlBar(this);
+}
+
+void ControlBar::Destroy()
+{
+    if (FrameWindow* frame = Frame())
+        frame->RemoveControlBar(this);
+    delete m_pWidget.data();
+    m_pWidget = nullptr;
+    m_pFrame = nullptr;
+}
+
+} // namespace fw

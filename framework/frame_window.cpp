@@ -1,0 +1,464 @@
+#include "framework/frame_window.h"
+
+#include "framework/application.h"
+#include "framework/command_prompts.h"
+#include "framework/constants.h"
+#include "framework/control_bar.h"
+#include "framework/doc_template.h"
+#include "framework/document.h"
+#include "framework/idle_update.h"
+#include "framework/menu_builder.h"
+#include "framework/resources.h"
+#include "framework/status_bar.h"
+#include "framework/view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace fw {
+
+const RuntimeClass FrameWindow::classFrameWindow = {
+    "FrameWindow", nullptr, []() -> CommandTarget* { return new FrameWindow; }};
+
+namespace {
+
+Qt::WindowFlags FlagsOf(std::uint32_t style)
+{
+    // Only what the style asks for: without a maximize box Qt must not add
+    // one, so the hints are customised rather than left to the defaults.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if ((style & WS_SYSMENU) != 0)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((style & WS_MINIMIZEBOX) != 0)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if ((style & WS_MAXIMIZEBOX) != 0)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+Qt::ToolBarAreas AreasOf(std::uint32_t align)
+{
+    Qt::ToolBarAreas areas;
+    if ((align & CBRS_ALIGN_TOP) != 0)
+        areas |= Qt::TopToolBarArea;
+    if ((align & CBRS_ALIGN_BOTTOM) != 0)
+        areas |= Qt::BottomToolBarArea;
+    if ((align & CBRS_ALIGN_LEFT) != 0)
+        areas |= Qt::LeftToolBarArea;
+    if ((align & CBRS_ALIGN_RIGHT) != 0)
+        areas |= Qt::RightToolBarArea;
+    return areas;
+}
+
+Qt::ToolBarArea AreaOf(std::uint32_t style)
+{
+    if ((style & CBRS_ALIGN_TOP) != 0)
+        return Qt::TopToolBarArea;
+    if ((style & CBRS_ALIGN_BOTTOM) != 0)
+        return Qt::BottomToolBarArea;
+    if ((style & CBRS_ALIGN_LEFT) != 0)
+        return Qt::LeftToolBarArea;
+    if ((style & CBRS_ALIGN_RIGHT) != 0)
+        return Qt::RightToolBarArea;
+    return Qt::TopToolBarArea;
+}
+
+// Qt reads "[*]" in a window title as the modified-marker placeholder; a
+// file named that way must still show as it is.
+QString LiteralTitle(QString title)
+{
+    return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+} // namespace
+
+FrameWindow::FrameWindow() = default;
+
+FrameWindow::~FrameWindow()
+{
+    // Bars that outlive the frame (not members of it) forget it now.
+    for (ControlBar* bar : std::vector<ControlBar*>(m_bars))
+        RemoveControlBar(bar);
+    if (Application* app = GetApp(); app != nullptr && app->MainWindow() == this)
+        app->SetMainWindow(nullptr);
+}
+
+bool FrameWindow::LoadFrame(unsigned resourceId, std::uint32_t style, CreateContext* context)
+{
+    if (m_bCreated)
+        return false;
+    m_nIDResource = resourceId;
+    m_pContext = context;
+
+    CreateParams params;
+    params.style = style;
+    if (!PreCreateWindow(params))
+        return false;
+    m_style = params.style;
+    m_strTitle = params.title;
+    m_outerSize = QSize(params.cx, params.cy);
+
+    setWindowFlags(FlagsOf(m_style));
+    BuildMenu(resourceId);
+    if (const rc::AcceleratorTable* table = FindAccelerators(resourceId)) {
+        m_accelerators = BuildAccelerators(*table, this);
+        for (QAction* action : m_accelerators)
+            connect(action, &QAction::triggered, this,
+                    [this, id = ActionCommand(action)] { SendCommand(id); });
+    }
+    QIcon icon = LoadIcon(resourceId);
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    if (OnCreate(params) == -1) {
+        DestroyWindowParts();
+        return false;
+    }
+    m_bCreated = true;
+
+    if (params.x >= 0 && params.y >= 0)
+        move(params.x, params.y);
+    ApplyOuterSize();
+    if (Document* document = ActiveDocument()) {
+        QPointer<FrameWindow> self(this);
+        document->SetTitleObserver([self] {
+            if (self)
+                self->OnUpdateFrameTitle();
+        });
+    }
+    OnUpdateFrameTitle();
+    OnEachIdle(this, [this] { OnIdleUpdate(); });
+    OnIdleUpdate();
+    return true;
+}
+
+bool FrameWindow::PreCreateWindow(CreateParams& params)
+{
+    if (params.title.isEmpty())
+        params.title = StringField(LoadStringOrEmpty(m_nIDResource), 0);
+    return true;
+}
+
+int FrameWindow::OnCreate(const CreateParams&)
+{
+    if (m_pContext == nullptr || m_pContext->viewClass == nullptr)
+        return 0; // a frame without a view
+    if (m_pContext->viewClass->create == nullptr)
+        return -1;
+    CommandTarget* made = m_pContext->viewClass->create();
+    auto* view = dynamic_cast<View*>(made);
+    if (view == nullptr) {
+        delete made;
+        return -1;
+    }
+    m_pView = view;
+    setCentralWidget(view);
+    if (Document* document = m_pContext->document) {
+        view->SetDocument(document);
+        document->SetView(view);
+    }
+    view->setFocus();
+    return 0;
+}
+
+void FrameWindow::DestroyWindowParts()
+{
+    // Back to an empty object: nothing of the failed window stays, and the
+    // document no longer points at the view that goes with it.
+    if (m_pView != nullptr) {
+        if (Document* document = m_pView->GetDocument(); document != nullptr && document->GetView() == m_pView)
+            document->SetView(nullptr);
+        delete m_pView;
+        m_pView = nullptr;
+    }
+    for (QAction* action : m_accelerators)
+        delete action;
+    m_accelerators.clear();
+    m_menuActions.clear();
+    if (QWidget* bar = menuWidget()) {
+        setMenuWidget(nullptr);
+        delete bar;
+    }
+    // Bars the failed OnCreate made keep their objects (members of a derived
+    // frame); their windows go.
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        removeToolBar(bar);
+    hide();
+}
+
+void FrameWindow::BuildMenu(unsigned resourceId)
+{
+    // A resource set without this menu gives a frame without a menu bar.
+    const rc::Menu* menu = FindMenu(resourceId);
+    if (menu == nullptr)
+        return;
+    QMenuBar* bar = BuildMenuBar(*menu, this);
+    setMenuBar(bar);
+    for (QMenu* popup : bar->findChildren<QMenu*>()) {
+        connect(popup, &QMenu::aboutToShow, this, [this, popup] {
+            // The popup's title is highlighted, nothing inside it yet.
+            SetMessageText(QString());
+            UpdateCommandActions(*this, popup->actions());
+        });
+        connect(popup, &QMenu::hovered, this, &FrameWindow::OnMenuHovered);
+        connect(popup, &QMenu::aboutToHide, this, &FrameWindow::OnMenuHidden);
+        for (QAction* action : popup->actions()) {
+            if (unsigned id = ActionCommand(action); id != 0) {
+                m_menuActions.append(action);
+                connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
+            }
+        }
+    }
+    // Items right on the bar, outside any popup.
+    for (QAction* action : bar->actions()) {
+        if (unsigned id = ActionCommand(action); id != 0 && action->menu() == nullptr) {
+            m_menuActions.append(action);
+            connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
+        }
+    }
+}
+
+void FrameWindow::OnMenuHovered(QAction* action)
+{
+    // A popup title (a submenu inside a popup), a separator or command 0
+    // empties the pane.
+    if (action == nullptr || action->menu() != nullptr || action->isSeparator())
+        SetMessageText(QString());
+    else
+        SetMessageText(CommandPrompt(ActionCommand(action)));
+}
+
+void FrameWindow::OnMenuHidden()
+{
+    // Moving along the menu bar opens the next popup before the last one
+    // hides; the idle text comes back only once no popup is left open.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QApplication::activePopupWidget() == nullptr)
+                ShowIdleMessage();
+        },
+        Qt::QueuedConnection);
+}
+
+void FrameWindow::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+    OnUpdateFrameTitle();
+}
+
+Document* FrameWindow::ActiveDocument() const
+{
+    if (m_pView != nullptr)
+        return m_pView->GetDocument();
+    return m_pContext != nullptr ? m_pContext->document : nullptr;
+}
+
+void FrameWindow::OnUpdateFrameTitle()
+{
+    QString text = m_strTitle;
+    Document* document = (m_style & FWS_ADDTOTITLE) != 0 ? ActiveDocument() : nullptr;
+    if (document != nullptr && !document->GetTitle().isEmpty()) {
+        if ((m_style & FWS_PREFIXTITLE) != 0)
+            text = document->GetTitle() + QStringLiteral(" - ") + m_strTitle;
+        else
+            text = m_strTitle + QStringLiteral(" - ") + document->GetTitle();
+    }
+    setWindowTitle(LiteralTitle(text));
+}
+
+bool FrameWindow::SendCommand(unsigned id)
+{
+    if (id == 0)
+        return false;
+    return OnCmdMsg(id, true);
+}
+
+bool FrameWindow::OnCmdMsg(unsigned id, bool run)
+{
+    if (m_pView != nullptr && m_pView->OnCmdMsg(id, run))
+        return true;
+    if (OnFrameCmdMsg(id, run))
+        return true;
+    Application* app = GetApp();
+    return app != nullptr && app->OnCmdMsg(id, run);
+}
+
+bool FrameWindow::OnFrameCmdMsg(unsigned id, bool run)
+{
+    if (id != ID_VIEW_TOOLBAR && id != ID_VIEW_STATUS_BAR)
+        return false;
+    ControlBar* bar = GetControlBar(id == ID_VIEW_TOOLBAR ? AFX_IDW_TOOLBAR : AFX_IDW_STATUS_BAR);
+    if (bar == nullptr)
+        return false;
+    if (run)
+        OnBarCheck(id);
+    return true;
+}
+
+void FrameWindow::OnBarCheck(unsigned id)
+{
+    ControlBar* bar = GetControlBar(id == ID_VIEW_TOOLBAR ? AFX_IDW_TOOLBAR : AFX_IDW_STATUS_BAR);
+    if (bar != nullptr && bar->Widget() != nullptr)
+        bar->Widget()->setVisible(!bar->Widget()->isVisible());
+}
+
+void FrameWindow::EnableDocking(std::uint32_t align)
+{
+    m_dwDockAlign = align & CBRS_ALIGN_ANY;
+    for (ControlBar* bar : m_bars)
+        UpdateDocking(bar);
+}
+
+void FrameWindow::UpdateDocking(ControlBar* bar)
+{
+    auto* toolBar = qobject_cast<QToolBar*>(bar != nullptr ? bar->Widget() : nullptr);
+    if (toolBar == nullptr)
+        return;
+    const Qt::ToolBarAreas areas = AreasOf(bar->DockingAlign() & m_dwDockAlign);
+    toolBar->setAllowedAreas(areas);
+    toolBar->setMovable(areas != Qt::NoToolBarArea);
+    toolBar->setFloatable(areas != Qt::NoToolBarArea);
+}
+
+void FrameWindow::DockControlBar(ControlBar* bar)
+{
+    auto* toolBar = qobject_cast<QToolBar*>(bar != nullptr ? bar->Widget() : nullptr);
+    if (toolBar == nullptr)
+        return;
+    addToolBar(AreaOf(bar->GetBarStyle()), toolBar);
+}
+
+void FrameWindow::AddControlBar(ControlBar* bar)
+{
+    if (std::find(m_bars.begin(), m_bars.end(), bar) == m_bars.end())
+        m_bars.push_back(bar);
+}
+
+void FrameWindow::RemoveControlBar(ControlBar* bar)
+{
+    m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), bar), m_bars.end());
+}
+
+ControlBar* FrameWindow::GetControlBar(unsigned id) const
+{
+    for (ControlBar* bar : m_bars)
+        if (bar->GetDlgCtrlID() == id)
+            return bar;
+    return nullptr;
+}
+
+StatusBar* FrameWindow::GetMessageBar() const
+{
+    if (auto* bar = dynamic_cast<StatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR)))
+        return bar;
+    for (ControlBar* bar : m_bars)
+        if (auto* status = dynamic_cast<StatusBar*>(bar))
+            return status;
+    return nullptr;
+}
+
+void FrameWindow::SetMessageText(const QString& text)
+{
+    StatusBar* bar = GetMessageBar();
+    if (bar != nullptr && bar->MessagePane() >= 0)
+        bar->SetPaneText(bar->MessagePane(), text);
+}
+
+void FrameWindow::ShowIdleMessage()
+{
+    SetMessageText(LoadStringOrEmpty(AFX_IDS_IDLEMESSAGE));
+}
+
+void FrameWindow::OnIdleUpdate()
+{
+    if (!m_bCreated)
+        return;
+    UpdateCommandActions(*this, m_menuActions);
+    UpdateCommandActions(*this, m_accelerators);
+    for (ControlBar* bar : m_bars)
+        bar->OnIdleUpdate(*this);
+}
+
+void FrameWindow::ApplyOuterSize()
+{
+    if (!m_bCreated)
+        return;
+    const bool resizable = (m_style & WS_THICKFRAME) != 0;
+    if (m_outerSize.isEmpty()) {
+        if (!resizable && m_appliedMargins.width() < 0) {
+            adjustSize();
+            setFixedSize(size());
+            m_appliedMargins = QSize(0, 0);
+        }
+        return;
+    }
+    // The window manager's frame is known only once the window is mapped;
+    // until then the client gets the whole outer size.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QSize margins = isVisible() ? outer.size() - inner.size() : QSize(0, 0);
+    if (margins == m_appliedMargins)
+        return;
+    m_appliedMargins = margins;
+    const QSize client = (m_outerSize - margins).expandedTo(QSize(1, 1));
+    if (resizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(client);
+    } else {
+        setFixedSize(client);
+    }
+}
+
+bool FrameWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        // The message pane is ours: Qt's status tips would hide the panes.
+        return true;
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::WindowStateChange: {
+        bool handled = QMainWindow::event(event);
+        ApplyOuterSize();
+        return handled;
+    }
+    default:
+        return QMainWindow::event(event);
+    }
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event)
+{
+    Document* document = ActiveDocument();
+    if (document != nullptr && !document->CanCloseFrame()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (document != nullptr) {
+        document->SetTitleObserver({});
+        if (m_pView != nullptr) {
+            m_pView->SetDocument(nullptr);
+            if (document->GetView() == m_pView)
+                document->SetView(nullptr);
+        }
+        if (DocTemplate* docTemplate = document->GetDocTemplate())
+            docTemplate->CloseDocument();
+    }
+    if (Application* app = GetApp(); app != nullptr && app->MainWindow() == this)
+        app->SetMainWindow(nullptr);
+    if (m_bAutoDelete)
+        deleteLater();
+}
+
+} // namespace fw

@@ -1,0 +1,207 @@
+#include "framework/tool_bar.h"
+
+#include "framework/command_prompts.h"
+#include "framework/frame_window.h"
+#include "framework/idle_update.h"
+#include "framework/resources.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QPalette>
+#include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace fw {
+
+namespace {
+
+// Watches one button: swallows the tool tip Qt would make up from the
+// action's text when the command has none, and shows the command's prompt
+// in the frame's message pane while the pointer is over the button.
+class ButtonWatcher : public QObject {
+public:
+    ButtonWatcher(QToolButton* button, FrameWindow* frame, unsigned id, bool toolTips, bool flyBy)
+        : QObject(button), m_frame(frame), m_nID(id), m_bToolTips(toolTips), m_bFlyBy(flyBy)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ToolTip:
+            // The string is read again each time, as the prompts are.
+            return !m_bToolTips || CommandToolTip(m_nID).isEmpty();
+        case QEvent::Enter:
+            if (m_bFlyBy && m_frame)
+                m_frame->SetMessageText(CommandPrompt(m_nID));
+            break;
+        case QEvent::Leave:
+            if (m_bFlyBy && m_frame)
+                m_frame->ShowIdleMessage();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<FrameWindow> m_frame;
+    unsigned m_nID;
+    bool m_bToolTips;
+    bool m_bFlyBy;
+};
+
+Qt::ToolBarArea AreaOf(std::uint32_t style)
+{
+    if ((style & CBRS_ALIGN_TOP) != 0)
+        return Qt::TopToolBarArea;
+    if ((style & CBRS_ALIGN_BOTTOM) != 0)
+        return Qt::BottomToolBarArea;
+    if ((style & CBRS_ALIGN_LEFT) != 0)
+        return Qt::LeftToolBarArea;
+    if ((style & CBRS_ALIGN_RIGHT) != 0)
+        return Qt::RightToolBarArea;
+    return Qt::TopToolBarArea;
+}
+
+} // namespace
+
+ToolBar::ToolBar() = default;
+ToolBar::~ToolBar() = default;
+
+bool ToolBar::CreateEx(FrameWindow* parent, std::uint32_t /*ctrlStyle*/, std::uint32_t style,
+                       QMargins borders, unsigned id)
+{
+    if (parent == nullptr)
+        return false;
+    // Qt's tool-bar buttons are flat (raised only under the pointer), which
+    // is what TBSTYLE_FLAT asks for; there is no other kind to choose.
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QStringLiteral("ToolBar%1").arg(id));
+    bar->setContentsMargins(borders);
+    bar->setMovable(false); // until docking is enabled
+    bar->setFloatable(false);
+    bar->setAllowedAreas(Qt::NoToolBarArea);
+    m_items.clear();
+    Attach(parent, bar, id, style);
+    parent->addToolBar(AreaOf(style), bar);
+    bar->setVisible((style & WS_VISIBLE) != 0);
+    return true;
+}
+
+QToolBar* ToolBar::GetToolBarCtrl() const
+{
+    return static_cast<QToolBar*>(Widget());
+}
+
+bool ToolBar::LoadToolBar(unsigned id)
+{
+    QToolBar* bar = GetToolBarCtrl();
+    if (bar == nullptr)
+        return false;
+    const rc::ToolBar* resource = FindToolBar(id);
+    QImage bitmap = LoadBitmap(id);
+    if (resource == nullptr || bitmap.isNull())
+        return false;
+    // Words: version 1, image width, height, item count, the commands.
+    std::span<const std::uint16_t> words = resource->words;
+    if (words.size() < 4 || words[0] != 1 || words[1] == 0 || words[2] == 0
+        || words.size() < 4u + words[3])
+        return false;
+    const QSize image(words[1], words[2]);
+    std::span<const std::uint16_t> commands = words.subspan(4, words[3]);
+    int buttons = 0;
+    for (std::uint16_t command : commands)
+        buttons += command != 0 ? 1 : 0;
+    if (bitmap.width() < buttons * image.width() || bitmap.height() < image.height())
+        return false;
+
+    bar->clear();
+    m_items.clear();
+    m_sizeImage = image;
+    m_sizeButton = image + QSize(7, 7);
+    bar->setIconSize(image);
+    const QImage mapped = MapButtonColours(bitmap, bar->palette());
+    const bool toolTips = (GetBarStyle() & CBRS_TOOLTIPS) != 0;
+    const bool flyBy = (GetBarStyle() & CBRS_FLYBY) != 0;
+    FrameWindow* frame = Frame();
+    int imageIndex = 0;
+    for (std::uint16_t command : commands) {
+        if (command == 0) {
+            m_items.append(bar->addSeparator());
+            continue;
+        }
+        QPixmap picture = QPixmap::fromImage(
+            mapped.copy(imageIndex++ * image.width(), 0, image.width(), image.height()));
+        QAction* action = bar->addAction(QIcon(picture), CommandPrompt(command));
+        SetActionCommand(action, command);
+        if (toolTips)
+            action->setToolTip(CommandToolTip(command));
+        QObject::connect(action, &QAction::triggered, bar, [frame = QPointer<FrameWindow>(frame), command] {
+            if (frame)
+                frame->SendCommand(command);
+        });
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+            button->setFixedSize(m_sizeButton);
+            button->setAutoRaise(true);
+            new ButtonWatcher(button, frame, command, toolTips, flyBy);
+        }
+        m_items.append(action);
+    }
+    if (frame != nullptr)
+        OnIdleUpdate(*frame);
+    return true;
+}
+
+int ToolBar::GetCount() const
+{
+    return static_cast<int>(m_items.size());
+}
+
+unsigned ToolBar::GetItemID(int index) const
+{
+    if (index < 0 || index >= m_items.size())
+        return 0;
+    return ActionCommand(m_items[index]);
+}
+
+QToolButton* ToolBar::GetButton(int index) const
+{
+    QToolBar* bar = GetToolBarCtrl();
+    if (bar == nullptr || index < 0 || index >= m_items.size() || m_items[index]->isSeparator())
+        return nullptr;
+    return qobject_cast<QToolButton*>(bar->widgetForAction(m_items[index]));
+}
+
+void ToolBar::OnIdleUpdate(FrameWindow& frame)
+{
+    UpdateCommandActions(frame, m_items);
+}
+
+QImage MapButtonColours(const QImage& bitmap, const QPalette& palette)
+{
+    QImage image = bitmap.convertToFormat(QImage::Format_RGB32);
+    const QRgb text = palette.color(QPalette::Active, QPalette::ButtonText).rgb();
+    const QRgb shadow = palette.color(QPalette::Active, QPalette::Dark).rgb();
+    const QRgb face = palette.color(QPalette::Active, QPalette::Button).rgb();
+    const QRgb highlight = palette.color(QPalette::Active, QPalette::Light).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            switch (line[x] & 0xFFFFFF) {
+            case 0x000000: line[x] = text; break;
+            case 0x808080: line[x] = shadow; break;
+            case 0xC0C0C0: line[x] = face; break;
+            case 0xFFFFFF: line[x] = highlight; break;
+            default: break;
+            }
+        }
+    }
+    return image;
+}
+
+} // namespace fw

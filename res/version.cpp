@@ -1,0 +1,27 @@
+#include "res/tables.h"
+
+namespace res {
+
+const fw::rc::VersionInfo& Version()
+{
+    constexpr std::uint32_t kOsWindows32 = 0x00040004; // NT family, 32-bit windowing
+    constexpr std::uint32_t kFileTypeApp = 1;
+    // The product version text (1.0.0.1) is not the fixed product version
+    // (0.1.2.0); both ship as they stand.
+    static const fw::rc::VersionInfo version{
+        .fileVersion = {0, 1, 2, 0},
+        .productVersion = {0, 1, 2, 0},
+        .flagsMask = 0x3F,
+        .flags = 0,
+        .os = kOsWindows32,
+        .fileType = kFileTypeApp,
+        .fileSubtype = 0,
+        .language = 1041,
+        .codePage = 932,
+        .fileVersionText = "0.1.2.0",
+        .productVersionText = "1.0.0.1",
+    };
+    return version;
+}
+
+} // namespace res
