@@ -50,7 +50,8 @@ void Poll(Action action, QElapsedTimer started, int timeoutMs, QPointer<const QW
           bool excluding)
 {
     QWidget* modal = QApplication::activeModalWidget();
-    const bool other = !excluding || (notThis != nullptr && modal != notThis.data());
+    // Once the excluded window is gone, any modal window is another one.
+    const bool other = !excluding || notThis == nullptr || modal != notThis.data();
     if (modal != nullptr && modal->isVisible() && other) {
         QPointer<QWidget> guard(modal);
         // The fallback lives on the application: it must fire even when the
