@@ -9,7 +9,7 @@ const fw::rc::Module& ProgramResources()
         .menus = res::Menus(),
         .accelerators = res::Accelerators(),
         .toolBars = res::ToolBars(),
-        .binaries = {},
+        .binaries = res::Images(),
         .dialogs = res::Dialogs(),
         .version = &res::Version(),
     };
