@@ -160,6 +160,8 @@ void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
     QWidget* previous = nullptr;
     for (const rc::DialogItem& item : dialog.items) {
         QWidget* control = MakeControl(item, window);
+        if (control == nullptr)
+            continue; // a kind this framework does not know
         const QRect place = MapDialogRect(units, item.x, item.y, item.cx, item.cy);
         if (item.kind == rc::ControlKind::Icon)
             control->setGeometry(QRect(place.topLeft(), QSize(32, 32)));
@@ -221,10 +223,13 @@ void Dialog::FocusFirstTabStop()
 int Dialog::DoModal()
 {
     const rc::DialogTemplate* dialog = FindDialog(m_nIDTemplate);
-    if (dialog == nullptr || qApp == nullptr || m_pWindow != nullptr)
+    // No dialog without its template, without a widget application, or
+    // while this one is already open.
+    if (dialog == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr
+        || m_pWindow != nullptr)
         return -1;
 
-    QWidget* owner = Owner();
+    QPointer<QWidget> owner = Owner();
     m_pWindow = new DialogWindow(*this, owner);
     m_controls.clear();
     m_nResult = IDCANCEL;
@@ -241,6 +246,10 @@ int Dialog::DoModal()
 
     delete m_pWindow.data();
     m_controls.clear();
+    // The window the dialog covered gets the keyboard back, also where no
+    // window manager hands it on.
+    if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr)
+        owner->activateWindow();
     return outcome;
 }
 

@@ -8,9 +8,11 @@
 #include "framework/constants.h"
 #include "framework/dialog_units.h"
 #include "framework/frame_window.h"
+#include "framework/message_box.h"
 #include "framework/resources.h"
 #include "tests/support/modal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
@@ -213,10 +215,28 @@ TEST_F(DialogTest, ButtonsKeysAndTheCloseBoxEndTheDialog)
     }
 }
 
-TEST_F(DialogTest, WithoutAParentTheMainWindowOwnsTheDialog)
+// A main window that counts the clicks and the command that reach it.
+class ProbeFrame : public FrameWindow {
+public:
+    ProbeFrame()
+    {
+        auto* command = new QAction(this);
+        command->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+        addAction(command);
+        QObject::connect(command, &QAction::triggered, this, [this] { ++commands; });
+    }
+
+    int presses = 0;
+    int commands = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+TEST_F(DialogTest, WithoutAParentTheMainWindowOwnsTheDialogAndTakesNoInputMeanwhile)
 {
     Application app("Corvastin");
-    FrameWindow frame;
+    ProbeFrame frame;
     frame.setGeometry(200, 150, 500, 400);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -228,12 +248,38 @@ TEST_F(DialogTest, WithoutAParentTheMainWindowOwnsTheDialog)
     test::OnNextModal([&](QWidget* window) {
         owner = window->parentWidget();
         centre = window->frameGeometry().center();
+        test::Click(&frame, {250, 200});
+        test::PressKey(window, Qt::Key_N, Qt::ControlModifier);
+        test::PressKey(&frame, Qt::Key_N, Qt::ControlModifier);
         test::PressKey(window, Qt::Key_Escape);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    app.SetMainWindow(nullptr);
     EXPECT_EQ(owner, &frame);
     EXPECT_LE((centre - frame.frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_EQ(frame.presses, 0);
+    EXPECT_EQ(frame.commands, 0);
+    // Closed, the dialog hands the keyboard back to the window it covered.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &frame);
+
+    // A message box with no dialog open is owned by the main window too.
+    QWidget* boxOwner = nullptr;
+    test::OnNextModal([&](QWidget* box) {
+        boxOwner = box->parentWidget();
+        test::Click(&frame, {250, 200});
+        test::PressKey(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(fw::MessageBox(QStringLiteral("終了")), IDOK);
+    EXPECT_EQ(boxOwner, &frame);
+    EXPECT_EQ(frame.presses, 0);
+
+    // The probes see input once nothing modal is open.
+    QCoreApplication::processEvents();
+    test::Click(&frame, {250, 200});
+    test::PressKey(&frame, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(frame.presses, 1);
+    EXPECT_EQ(frame.commands, 1);
+    app.SetMainWindow(nullptr);
 }
 
 TEST_F(DialogTest, WithNoOwnerTheDialogIsCentredOnTheScreen)

@@ -1,0 +1,146 @@
+// The program's main frame on the program's own resources: its window
+// style and outer size, its two bars as they are made at every start, its
+// title, and creation failing, with no window left, when a resource the
+// bars need is missing.
+
+#include "app/main_frame.h"
+#include "tests/app/program_module.h"
+
+#include "framework/constants.h"
+#include "framework/document.h"
+#include "res/resource.h"
+#include "view/corvastin_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace fw;
+
+// Reaches the protected bars the way a test may: by name.
+class InspectedFrame : public CMainFrame {
+public:
+    InspectedFrame() { m_bAutoDelete = false; }
+    StatusBar& Status() { return m_wndStatusBar; }
+    ToolBar& Tools() { return m_wndToolBar; }
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    MainFrameTest()
+    {
+        document.SetTitle(QStringLiteral("Untitled"));
+        context.viewClass = &CCorvastinView::classCCorvastinView;
+        context.document = &document;
+    }
+
+    // As the document template asks for it.
+    static constexpr std::uint32_t kTemplateStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
+
+    test::ProgramModule resources;
+    Document document;
+    CreateContext context;
+};
+
+TEST_F(MainFrameTest, IsMadeByNameFromItsRuntimeClass)
+{
+    const RuntimeClass& record = CMainFrame::classCMainFrame;
+    EXPECT_STREQ(record.className, "CMainFrame");
+    EXPECT_EQ(record.baseClass, &FrameWindow::classFrameWindow);
+    ASSERT_NE(record.create, nullptr);
+    std::unique_ptr<CommandTarget> made(record.create());
+    auto* frame = dynamic_cast<CMainFrame*>(made.get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetRuntimeClass(), &record);
+}
+
+TEST_F(MainFrameTest, PreCreateWindowReplacesTheStyleAndSetsTheOuterSize)
+{
+    CMainFrame frame;
+    CreateParams params;
+    params.style = kTemplateStyle | FWS_PREFIXTITLE;
+    params.exStyle = WS_EX_CLIENTEDGE;
+    ASSERT_TRUE(frame.PreCreateWindow(params));
+    EXPECT_EQ(params.style, 0x00CA8000u);
+    EXPECT_EQ(params.exStyle, WS_EX_CLIENTEDGE) << "the extended style stays";
+    EXPECT_EQ(params.cx, 510);
+    EXPECT_EQ(params.cy, 600);
+    EXPECT_EQ(params.x, -1) << "the system picks the position";
+}
+
+TEST_F(MainFrameTest, WindowHasItsTitleBarsAndFixedOuterSize)
+{
+    InspectedFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, &context));
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Corvastin - Untitled"));
+    EXPECT_EQ(frame.frameGeometry().size(), QSize(510, 600));
+    EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
+    EXPECT_FALSE(frame.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(frame.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_NE(dynamic_cast<CCorvastinView*>(frame.GetActiveView()), nullptr);
+    EXPECT_EQ(frame.centralWidget(), frame.GetActiveView());
+
+    QToolBar* bar = frame.Tools().GetToolBarCtrl();
+    EXPECT_EQ(frame.Tools().GetDlgCtrlID(), AFX_IDW_TOOLBAR);
+    EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea);
+    EXPECT_EQ(bar->allowedAreas(), Qt::AllToolBarAreas);
+    EXPECT_TRUE(bar->isMovable());
+    ASSERT_EQ(frame.Tools().GetCount(), 1);
+    EXPECT_EQ(frame.Tools().GetItemID(0), ID_FILE_NEW);
+    EXPECT_EQ(frame.Tools().GetButton(0)->size(), QSize(23, 22));
+
+    StatusBar& status = frame.Status();
+    EXPECT_EQ(status.GetDlgCtrlID(), AFX_IDW_STATUS_BAR);
+    ASSERT_EQ(status.GetCount(), 4);
+    const unsigned ids[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(status.GetItemID(i), ids[i]);
+    EXPECT_EQ(status.GetPaneText(0), QStringLiteral("レディ"));
+    // The window-title part comes from the document string.
+    EXPECT_EQ(frame.GetTitle(), QStringLiteral("Corvastin"));
+}
+
+TEST_F(MainFrameTest, MissingToolBarBitmapOrIndicatorTextFailsTheCreation)
+{
+    struct Case {
+        const char* name;
+        void (*drop)(test::ProgramModule&);
+    } cases[] = {
+        {"tool bar 128", [](test::ProgramModule& m) { m.DropToolBar(IDR_MAINFRAME); }},
+        {"bitmap 128", [](test::ProgramModule& m) { m.DropBitmap(IDR_MAINFRAME); }},
+        {"string 59137", [](test::ProgramModule& m) { m.DropString(ID_INDICATOR_CAPS); }},
+        {"string 59138", [](test::ProgramModule& m) { m.DropString(ID_INDICATOR_NUM); }},
+        {"string 59139", [](test::ProgramModule& m) { m.DropString(ID_INDICATOR_SCRL); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ProgramModule trimmed;
+        c.drop(trimmed);
+        {
+            InspectedFrame frame;
+            EXPECT_FALSE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, &context));
+            EXPECT_FALSE(frame.isVisible());
+            EXPECT_EQ(frame.centralWidget(), nullptr);
+            EXPECT_EQ(document.GetView(), nullptr);
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+    }
+    // And with everything there, it is made.
+    InspectedFrame frame;
+    EXPECT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, &context));
+}
+
+} // namespace

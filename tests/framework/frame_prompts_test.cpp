@@ -1,0 +1,191 @@
+// The message pane: the idle text when nothing is highlighted, a command's
+// first line while its menu item is highlighted or the pointer rests on its
+// button, an empty pane on a popup title; tool tips only where a command's
+// string has a second line.
+
+#include "tests/framework/frame_fixture.h"
+#include "tests/framework/frame_targets.h"
+
+#include "framework/command_prompts.h"
+#include "framework/constants.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace fw;
+
+const QString kIdle = QStringLiteral("レディ");
+
+class FramePrompts : public ::testing::Test {
+protected:
+    void Load(unsigned toolBarId = 128)
+    {
+        frame = std::make_unique<test::TestFrame>();
+        frame->toolBarId = toolBarId;
+        ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, &setup.context));
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+
+    QString Pane() const { return frame->statusBar.GetPaneText(0); }
+
+    // Whether the button answers a tool-tip request with a tip of its own.
+    static bool ShowsToolTip(QToolButton* button)
+    {
+        // A tip of an earlier request fades out first.
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+            return true;
+        QHelpEvent help(QEvent::ToolTip, button->rect().center(), button->mapToGlobal(button->rect().center()));
+        QApplication::sendEvent(button, &help);
+        bool shown = QToolTip::isVisible() && !QToolTip::text().isEmpty();
+        QToolTip::hideText();
+        return shown;
+    }
+
+    test::FrameResources resources;
+    test::FrameSetup setup;
+    std::unique_ptr<test::TestFrame> frame;
+};
+
+TEST_F(FramePrompts, ButtonShowsItsPromptWhileThePointerRestsOnItAndNoToolTip)
+{
+    Load();
+    EXPECT_EQ(Pane(), kIdle);
+    QToolButton* button = frame->toolBar.GetButton(0);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_EQ(Pane(), QStringLiteral("新規ゲームを開始します"));
+    EXPECT_FALSE(ShowsToolTip(button));
+    QTest::mouseMove(frame->GetActiveView(), frame->GetActiveView()->rect().center());
+    EXPECT_EQ(Pane(), kIdle);
+}
+
+TEST_F(FramePrompts, ButtonWithASecondLineHasThatAsToolTip)
+{
+    // Tool bar 200: new, a separator, open ("既存のファイルを開く\n開く").
+    Load(200);
+    ASSERT_EQ(frame->toolBar.GetCount(), 3);
+    EXPECT_EQ(frame->toolBar.GetItemID(1), 0u);
+    EXPECT_EQ(frame->toolBar.GetButton(1), nullptr);
+    QToolButton* open = frame->toolBar.GetButton(2);
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(ShowsToolTip(open));
+    EXPECT_EQ(open->defaultAction()->toolTip(), QStringLiteral("開く"));
+    EXPECT_FALSE(ShowsToolTip(frame->toolBar.GetButton(0)));
+    QTest::mouseMove(open, open->rect().center());
+    EXPECT_EQ(Pane(), QStringLiteral("既存のファイルを開く"));
+}
+
+TEST_F(FramePrompts, MenuHighlightsShowFirstLinesPopupTitleEmptiesClosingRestores)
+{
+    // About is the application's, as in the program; Qt's menus do not
+    // highlight a disabled item at all.
+    setup.app.takes = {ID_APP_ABOUT};
+    Load();
+    QMenuBar* bar = frame->menuBar();
+    QAction* fileTitle = bar->actions().at(0);
+    QAction* helpTitle = bar->actions().at(1);
+    QMenu* file = fileTitle->menu();
+    QMenu* help = helpTitle->menu();
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileTitle).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    EXPECT_EQ(Pane(), QString()) << "popup title highlighted";
+
+    struct Case {
+        QMenu* menu;
+        int index;
+        const char* prompt;
+    } items[] = {
+        {file, 0, "新規ゲームを開始します"},
+        {file, 1, "アプリケーションを終了し、ファイルの保存を指示"},
+    };
+    for (const Case& c : items) {
+        QAction* item = c.menu->actions().at(c.index);
+        QTest::mouseMove(c.menu, c.menu->actionGeometry(item).center());
+        EXPECT_EQ(Pane(), QString::fromUtf8(c.prompt));
+    }
+
+    // Along the bar with the keyboard: the next popup opens with its first
+    // item highlighted, before the last popup closes, so the closing brings
+    // no idle text.
+    const QString about = QStringLiteral("プログラム情報、バージョン、著作権を表示します。");
+    QTest::keyClick(file, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return help->isVisible() && !file->isVisible(); }));
+    QTest::qWait(10);
+    EXPECT_EQ(Pane(), about);
+    QTest::keyClick(help, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Pane() == kIdle; }, 1000)) << "menu closed";
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(helpTitle).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(Pane(), QString());
+    QTest::mouseMove(help, help->actionGeometry(help->actions().at(0)).center());
+    EXPECT_EQ(Pane(), about);
+
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Pane() == kIdle; }, 1000)) << "menu closed";
+}
+
+TEST(CommandPrompts, LinesOfTheCommandString)
+{
+    test::FrameResources resources;
+    struct Case {
+        unsigned id;
+        const char* prompt;
+        const char* toolTip;
+    } cases[] = {
+        {ID_FILE_NEW, "新規ゲームを開始します", ""},
+        {ID_FILE_OPEN, "既存のファイルを開く", "開く"},
+        {ID_APP_EXIT, "アプリケーションを終了し、ファイルの保存を指示", "終了"},
+        {ID_EDIT_UNDO, "", ""}, // no string
+        {0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(CommandPrompt(c.id), QString::fromUtf8(c.prompt));
+        EXPECT_EQ(CommandToolTip(c.id), QString::fromUtf8(c.toolTip));
+    }
+}
+
+TEST(CommandPrompts, WindowMenuCommandsMapToOneStringPerSixteen)
+{
+    test::FrameResources resources;
+    struct Case {
+        unsigned sc;
+        unsigned promptId;
+        const char* prompt;
+    } cases[] = {
+        {SC_SIZE, 61184, "ウィンドウのサイズを変更"},
+        {SC_MOVE, 61185, "ウィンドウの位置を変更"},
+        {SC_MOVE + 2, 61185, "ウィンドウの位置を変更"}, // the low four bits are the system's own
+        {SC_CLOSE, 61190, "作業中のウィンドウを閉じ、変更したファイルの保存を指示"},
+        {SC_RESTORE, 61202, "ウィンドウを通常のサイズに戻す"},
+        {0xF130, 61203, "タスク一覧をアクティブにする"}, // SC_TASKLIST
+        {0xF1EF, 61214, ""},                          // last of the range, no string
+        {0xF1F0, 0, ""},
+        {0xEFFF, 0, ""},
+        {ID_FILE_NEW, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sc);
+        EXPECT_EQ(SystemCommandPromptId(c.sc), c.promptId);
+        EXPECT_EQ(SystemCommandPrompt(c.sc), QString::fromUtf8(c.prompt));
+    }
+}
+
+} // namespace

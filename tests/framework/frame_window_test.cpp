@@ -1,0 +1,229 @@
+// The frame window: title, window flags and fixed outer size, the bars
+// (panes, docking, button images), and creation failures that leave no
+// window behind.
+
+#include "tests/framework/frame_fixture.h"
+#include "tests/framework/frame_targets.h"
+
+#include "framework/constants.h"
+#include "framework/resources.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionToolBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace fw;
+
+int VisibleTopLevels()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += w->isVisible() ? 1 : 0;
+    return n;
+}
+
+class FrameWindowTest : public ::testing::Test {
+protected:
+    bool Load()
+    {
+        frame = std::make_unique<test::TestFrame>();
+        return frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, &setup.context);
+    }
+    void Show()
+    {
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+
+    test::FrameResources resources;
+    test::FrameSetup setup;
+    std::unique_ptr<test::TestFrame> frame;
+};
+
+TEST_F(FrameWindowTest, TitleIsWindowTitleThenDocumentTitleAndFollowsIt)
+{
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Corvastin - Untitled"));
+    setup.document.SetTitle(QStringLiteral("盤面.txt"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Corvastin - 盤面.txt"));
+    // Qt's modified-marker placeholder stays literal.
+    setup.document.SetTitle(QStringLiteral("a[*].txt"));
+    Show();
+    EXPECT_EQ(frame->windowHandle()->title(), QStringLiteral("Corvastin - a[*].txt"));
+}
+
+TEST_F(FrameWindowTest, StyleGivesMinimizeButNoMaximizeAndAFixedOuterSize)
+{
+    ASSERT_TRUE(Load());
+    Show();
+    Qt::WindowFlags flags = frame->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+    EXPECT_EQ(frame->frameGeometry().size(), QSize(510, 600));
+    // The view has what the menu, tool and status bars leave.
+    QWidget* view = frame->GetActiveView();
+    EXPECT_EQ(view->width(), frame->width());
+    EXPECT_EQ(view->height(), frame->height() - frame->menuBar()->height() - frame->toolBar.GetToolBarCtrl()->height()
+                                  - frame->statusBar.GetStatusBarCtrl()->height());
+}
+
+TEST_F(FrameWindowTest, StatusBarPanesAreAsWideAsTheirTexts)
+{
+    ASSERT_TRUE(Load());
+    Show();
+    StatusBar& bar = frame->statusBar;
+    ASSERT_EQ(bar.GetCount(), 4);
+    const unsigned ids[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    const char* texts[] = {nullptr, "CAP", "NUM", "SCRL"};
+    QFontMetrics metrics(bar.GetStatusBarCtrl()->font());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bar.GetItemID(i), ids[i]);
+        if (texts[i] == nullptr)
+            continue;
+        QLabel* pane = bar.GetPane(i);
+        const int text = metrics.horizontalAdvance(QString::fromLatin1(texts[i]));
+        EXPECT_GE(pane->contentsRect().width(), text);
+        EXPECT_LE(pane->contentsRect().width(), text + 6);
+        // Offscreen the key state cannot be read: the pane shows nothing.
+        EXPECT_EQ(pane->text(), QString());
+    }
+    // The message pane takes the rest; the bar has no size grip.
+    EXPECT_GT(bar.GetPane(0)->width(), bar.GetPane(3)->width() * 4);
+    EXPECT_FALSE(bar.GetStatusBarCtrl()->isSizeGripEnabled());
+    EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("レディ"));
+}
+
+TEST_F(FrameWindowTest, ToolBarIsDockedAtTheTopWithOneFlatButtonOfFixedSize)
+{
+    ASSERT_TRUE(Load());
+    Show();
+    QToolBar* bar = frame->toolBar.GetToolBarCtrl();
+    EXPECT_EQ(frame->toolBarArea(bar), Qt::TopToolBarArea);
+    EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+    EXPECT_TRUE(bar->isMovable());
+    EXPECT_TRUE(bar->isFloatable());
+    EXPECT_EQ(bar->allowedAreas(), Qt::AllToolBarAreas);
+    ASSERT_EQ(frame->toolBar.GetCount(), 1);
+    EXPECT_EQ(frame->toolBar.GetItemID(0), ID_FILE_NEW);
+    QToolButton* button = frame->toolBar.GetButton(0);
+    EXPECT_EQ(button->size(), QSize(23, 22));
+    EXPECT_EQ(bar->iconSize(), QSize(16, 15));
+    EXPECT_TRUE(button->autoRaise());
+}
+
+TEST_F(FrameWindowTest, ToolBarDraggedToTheLeftEdgeTurnsVerticalAndTheViewNarrows)
+{
+    ASSERT_TRUE(Load());
+    Show();
+    QToolBar* bar = frame->toolBar.GetToolBarCtrl();
+    QWidget* view = frame->GetActiveView();
+    const int width = view->width();
+
+    // Drag by the handle, at the bar's leading edge, to the frame's left edge.
+    QStyleOptionToolBar option;
+    option.initFrom(bar);
+    option.features = QStyleOptionToolBar::Movable;
+    option.state |= QStyle::State_Horizontal;
+    const QRect handle = bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, bar);
+    ASSERT_TRUE(handle.isValid());
+    // First straight off the bar's line, which takes it off its edge (a
+    // move along the line would only slide it), then to the frame's left
+    // edge. The bar moves with the pointer, so each step is aimed from
+    // where the bar is now.
+    const QPoint start = bar->mapToGlobal(handle.center());
+    const QPoint off = start + QPoint(0, bar->height() + 20);
+    const QPoint end = view->mapToGlobal(QPoint(3, view->height() / 2));
+    QTest::mousePress(bar, Qt::LeftButton, {}, handle.center());
+    QTest::mouseMove(bar, bar->mapFromGlobal(off));
+    ASSERT_TRUE(bar->isFloating());
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(bar, bar->mapFromGlobal(off + (end - off) * step / 10));
+    QTest::qWait(50); // the frame opens a gap for the bar, animated
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(end));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isFloating() && view->width() < width; }, 2000));
+
+    EXPECT_EQ(frame->toolBarArea(bar), Qt::LeftToolBarArea);
+    EXPECT_EQ(bar->orientation(), Qt::Vertical);
+    EXPECT_FALSE(bar->isFloating());
+    EXPECT_LT(view->width(), width);
+    EXPECT_EQ(frame->frameGeometry().size(), QSize(510, 600)) << "the outer size never changes";
+}
+
+TEST_F(FrameWindowTest, ButtonImageTakesThePalettesButtonColours)
+{
+    QPalette palette;
+    palette.setColor(QPalette::ButtonText, QColor(1, 2, 3));
+    palette.setColor(QPalette::Dark, QColor(4, 5, 6));
+    palette.setColor(QPalette::Button, QColor(7, 8, 9));
+    palette.setColor(QPalette::Light, QColor(10, 11, 12));
+    QImage mapped = MapButtonColours(LoadBitmap(128), palette);
+    EXPECT_EQ(mapped.pixel(1, 1), qRgb(1, 2, 3));    // black
+    EXPECT_EQ(mapped.pixel(3, 1), qRgb(4, 5, 6));    // dark grey
+    EXPECT_EQ(mapped.pixel(0, 0), qRgb(7, 8, 9));    // light grey
+    EXPECT_EQ(mapped.pixel(5, 1), qRgb(10, 11, 12)); // white
+    EXPECT_EQ(mapped.pixel(2, 5), qRgb(0, 255, 0)) << "other colours stay";
+}
+
+TEST_F(FrameWindowTest, ToolBarImagesAreCutLeftToRight)
+{
+    frame = std::make_unique<test::TestFrame>();
+    frame->toolBarId = 200;
+    ASSERT_TRUE(frame->LoadFrame(128, 0, &setup.context));
+    QImage second = frame->toolBar.GetButton(2)->icon().pixmap(QSize(16, 15)).toImage();
+    EXPECT_EQ(second.pixel(4, 7), qRgb(255, 0, 0));
+}
+
+TEST_F(FrameWindowTest, FailedCreationLeavesNoWindowAndReportsFalse)
+{
+    struct Case {
+        const char* name;
+        std::function<void(test::FrameResources&)> drop;
+    } cases[] = {
+        {"tool bar 128", [](test::FrameResources& r) { r.DropToolBar(128); }},
+        {"bitmap 128", [](test::FrameResources& r) { r.DropBitmap(128); }},
+        {"string 59137", [](test::FrameResources& r) { r.DropString(ID_INDICATOR_CAPS); }},
+        {"string 59138", [](test::FrameResources& r) { r.DropString(ID_INDICATOR_NUM); }},
+        {"string 59139", [](test::FrameResources& r) { r.DropString(ID_INDICATOR_SCRL); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FrameResources trimmed;
+        c.drop(trimmed);
+        const int before = VisibleTopLevels();
+        auto failed = std::make_unique<test::TestFrame>();
+        EXPECT_FALSE(failed->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, &setup.context));
+        EXPECT_EQ(VisibleTopLevels(), before);
+        EXPECT_EQ(failed->GetActiveView(), nullptr);
+        EXPECT_EQ(setup.document.GetView(), nullptr) << "the document keeps no view of the failed frame";
+        EXPECT_EQ(failed->centralWidget(), nullptr);
+    }
+}
+
+TEST_F(FrameWindowTest, ViewClassThatMakesNoViewFailsTheFrame)
+{
+    setup.context.viewClass = &test::TestFrame::classTestFrame; // a frame, not a view
+    EXPECT_FALSE(Load());
+    const RuntimeClass noCreate = {"NoCreate", &View::classView, nullptr};
+    setup.context.viewClass = &noCreate;
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(setup.document.GetView(), nullptr);
+}
+
+} // namespace
