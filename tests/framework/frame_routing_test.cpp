@@ -185,6 +185,27 @@ TEST_F(FrameRouting, MenuItemsAreEnabledOnlyWhileTakenAndCarryTheirCommands)
     EXPECT_TRUE(help[0]->isEnabled());
 }
 
+TEST_F(FrameRouting, BarIdentifiersAreTheFramesCommandsToShowAndHideTheBars)
+{
+    setup.app.takes = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}; // never reached
+    struct Case {
+        unsigned command;
+        QWidget* bar;
+    } cases[] = {
+        {ID_VIEW_TOOLBAR, frame->toolBar.Widget()},
+        {ID_VIEW_STATUS_BAR, frame->statusBar.Widget()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(c.bar->isVisible());
+        EXPECT_TRUE(frame->SendCommand(c.command));
+        EXPECT_FALSE(c.bar->isVisible());
+        EXPECT_TRUE(frame->SendCommand(c.command));
+        EXPECT_TRUE(c.bar->isVisible());
+    }
+    EXPECT_TRUE(Log().empty()) << "the frame's own table comes before the application's";
+}
+
 TEST(AcceleratorKey, MapsVirtualKeysAndFlagsToQtKeys)
 {
     struct Case {
