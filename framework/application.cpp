@@ -1,14 +1,41 @@
 #include "framework/application.h"
 
+#include "framework/command_line.h"
 #include "framework/constants.h"
 #include "framework/doc_template.h"
+#include "framework/file_dialogs.h"
+#include "framework/frame_window.h"
 #include "framework/recent_file_list.h"
+#include "framework/resources.h"
+#include "framework/settings_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace fw {
 
 namespace {
+
 Application* g_pApp = nullptr;
+
+const QString kRecentSection = QStringLiteral("Recent File List");
+const QString kRecentEntry = QStringLiteral("File%1");
+const QString kSettingsSection = QStringLiteral("Settings");
+const QString kPreviewEntry = QStringLiteral("PreviewPages");
+
+// What the program's user reads on the terminal when something outside the
+// windows went wrong.
+void Complain(const QString& appName, const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(appName), qPrintable(text));
 }
+
+} // namespace
 
 Application::Application(const char* appName)
 {
@@ -33,15 +60,282 @@ Application* GetApp()
     return g_pApp;
 }
 
+int Application::Run(int argc, char** argv)
+{
+    // A QApplication that already exists (a test's) is used as it is, and
+    // the arguments are taken as given.
+    std::unique_ptr<QApplication> ownApp;
+    if (QCoreApplication::instance() == nullptr) {
+        m_argc = argc;
+        ownApp = std::make_unique<QApplication>(m_argc, argv);
+        m_arguments = QCoreApplication::arguments().mid(1);
+    } else {
+        m_arguments.clear();
+        for (int i = 1; i < argc; ++i)
+            m_arguments << QString::fromLocal8Bit(argv[i]);
+    }
+
+    if (m_strAppName.isEmpty()) {
+        const QString program = argc > 0 && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0])
+                                                              : QCoreApplication::applicationFilePath();
+        m_strAppName = LoadString(AFX_IDS_APP_TITLE).value_or(QFileInfo(program).completeBaseName());
+    }
+    QCoreApplication::setApplicationName(m_strAppName);
+
+    // A start-up that ends without saying otherwise has failed; the shell
+    // command clears this when it ends the start-up on purpose.
+    m_nExitCode = EXIT_FAILURE;
+    if (!InitInstance() || m_pMainWnd == nullptr) {
+        CloseAllDocuments();
+        return ExitInstance();
+    }
+
+    // The loop ends when the main window is gone (closed and deleted), also
+    // where closing the last window does not end it by itself.
+    QObject::connect(m_pMainWnd, &QObject::destroyed, QCoreApplication::instance(),
+                     [] { QCoreApplication::exit(0); });
+    m_nExitCode = QApplication::exec();
+
+    // The frame deletes itself on the loop's next turn, which never comes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseAllDocuments();
+    return ExitInstance();
+}
+
+bool Application::InitInstance()
+{
+    return true;
+}
+
+int Application::ExitInstance()
+{
+    if (m_bProfileLoaded && !SaveStdProfileSettings())
+        Complain(m_strAppName, QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
+    m_settings.reset();
+    return m_nExitCode;
+}
+
+void Application::CloseAllDocuments()
+{
+    for (const std::unique_ptr<DocTemplate>& docTemplate : m_templates)
+        docTemplate->CloseAllDocuments();
+    m_pMainWnd = nullptr;
+}
+
+// Settings.
+
+void Application::SetRegistryKey(const QString& key)
+{
+    m_strRegistryKey = key;
+    m_settings.reset();
+}
+
+SettingsStore& Application::Settings()
+{
+    if (m_settings == nullptr) {
+        if (!m_strRegistryKey.isEmpty()) {
+            m_settings = std::make_unique<SettingsStore>(m_strRegistryKey, m_strAppName);
+        } else {
+            const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+            m_settings = std::make_unique<SettingsStore>(QDir(folder).filePath(m_strAppName + QStringLiteral(".conf")));
+        }
+    }
+    return *m_settings;
+}
+
+QString Application::ProfileFileName()
+{
+    return Settings().FileName();
+}
+
+QString Application::GetProfileString(const QString& section, const QString& entry,
+                                      const QString& fallback)
+{
+    return Settings().GetString(section, entry, fallback);
+}
+
+int Application::GetProfileInt(const QString& section, const QString& entry, int fallback)
+{
+    return Settings().GetInt(section, entry, fallback);
+}
+
+void Application::WriteProfileString(const QString& section, const QString& entry, const QString& value)
+{
+    Settings().WriteString(section, entry, value);
+}
+
+void Application::WriteProfileInt(const QString& section, const QString& entry, int value)
+{
+    Settings().WriteInt(section, entry, value);
+}
+
+void Application::LoadStdProfileSettings(unsigned maxRecentFiles)
+{
+    m_bProfileLoaded = true;
+    m_recentFiles.reset();
+    if (maxRecentFiles != 0) {
+        m_recentFiles = std::make_unique<RecentFileList>(static_cast<int>(maxRecentFiles));
+        // Read the oldest first, so that Add leaves File1 on top; a garbled
+        // list with repeats or holes comes out without them.
+        for (int i = static_cast<int>(maxRecentFiles); i >= 1; --i) {
+            const QString path = GetProfileString(kRecentSection, kRecentEntry.arg(i));
+            if (!path.isEmpty())
+                m_recentFiles->Add(path);
+        }
+    }
+    m_nPreviewPages = GetProfileInt(kSettingsSection, kPreviewEntry, 0);
+}
+
+bool Application::SaveStdProfileSettings()
+{
+    if (m_recentFiles != nullptr) {
+        Settings().RemoveSection(kRecentSection);
+        const QStringList& paths = m_recentFiles->Paths();
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            WriteProfileString(kRecentSection, kRecentEntry.arg(i + 1), paths[i]);
+    }
+    if (m_nPreviewPages != 0)
+        WriteProfileInt(kSettingsSection, kPreviewEntry, m_nPreviewPages);
+    return Settings().Flush();
+}
+
+void Application::AddToRecentFileList(const QString& path)
+{
+    if (m_recentFiles != nullptr)
+        m_recentFiles->Add(path);
+}
+
+// Templates and the shell command.
+
+void Application::AddDocTemplate(DocTemplate* docTemplate)
+{
+    if (docTemplate != nullptr)
+        m_templates.emplace_back(docTemplate);
+}
+
+DocTemplate* Application::GetDocTemplate() const
+{
+    return m_templates.empty() ? nullptr : m_templates.front().get();
+}
+
+void Application::ParseCommandLine(CommandLineInfo& info)
+{
+    fw::ParseCommandLine(m_arguments, info);
+}
+
+bool Application::ProcessShellCommand(CommandLineInfo& info)
+{
+    switch (info.m_nShellCommand) {
+    case CommandLineInfo::FileNew:
+        if (!OnCmdMsg(ID_FILE_NEW, true))
+            OnFileNew();
+        return m_pMainWnd != nullptr;
+
+    case CommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName) != nullptr;
+
+    case CommandLineInfo::FilePrint:
+    case CommandLineInfo::FilePrintTo: {
+        // Nothing is printed: the file is opened in a window that is never
+        // shown, and the start-up ends.
+        if (info.m_strFileName.isEmpty()) {
+            m_nExitCode = EXIT_SUCCESS;
+            return false;
+        }
+        DocTemplate* docTemplate = GetDocTemplate();
+        if (docTemplate == nullptr)
+            return false;
+        if (docTemplate->OpenDocumentFile(QFileInfo(info.m_strFileName).absoluteFilePath(), false) == nullptr)
+            return false;
+        m_nExitCode = EXIT_SUCCESS;
+        return false;
+    }
+
+    case CommandLineInfo::AppRegister:
+    case CommandLineInfo::AppUnregister:
+        // Nothing is registered with the desktop from here.
+        m_nExitCode = EXIT_SUCCESS;
+        return false;
+
+    case CommandLineInfo::FileDDE:
+        // There is no DDE on this platform; a start-up asked for it would
+        // end with no window, which is a failure.
+        Complain(m_strAppName, QStringLiteral("the /dde switch is not supported"));
+        return false;
+
+    case CommandLineInfo::FileNothing:
+        return true;
+    }
+    return false;
+}
+
+Document* Application::OpenDocumentFile(const QString& path)
+{
+    DocTemplate* docTemplate = GetDocTemplate();
+    if (docTemplate == nullptr || path.isEmpty())
+        return nullptr;
+    return docTemplate->OpenDocumentFile(QFileInfo(path).absoluteFilePath(), true);
+}
+
+bool Application::DoPromptFileName(QString& fileName, unsigned titleId, bool open)
+{
+    const QString chosen = PromptFileName(open ? FileDialogKind::Open : FileDialogKind::Save,
+                                          LoadStringOrEmpty(titleId), fileName, m_pMainWnd);
+    if (chosen.isEmpty())
+        return false;
+    fileName = chosen;
+    return true;
+}
+
+// Commands.
+
 bool Application::OnCmdMsg(unsigned id, bool run)
 {
     static constexpr CommandEntry<Application> table[] = {
         {ID_APP_EXIT, &Application::OnAppExit},
     };
-    return Dispatch(*this, table, id, run);
+    if (Dispatch(*this, table, id, run))
+        return true;
+    // The recent-file commands, one for each entry the list holds.
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE16) {
+        const int index = static_cast<int>(id - ID_FILE_MRU_FILE1);
+        if (m_recentFiles == nullptr || index >= m_recentFiles->Paths().size())
+            return false;
+        if (run)
+            OpenRecentFile(index);
+        return true;
+    }
+    return false;
 }
 
-// Start-up, settings, templates, the command line and the file commands
-// are still to come.
+void Application::OnFileNew()
+{
+    if (DocTemplate* docTemplate = GetDocTemplate())
+        docTemplate->OpenDocumentFile(QString(), true);
+}
+
+void Application::OnFileOpen()
+{
+    QString fileName;
+    if (!DoPromptFileName(fileName, AFX_IDS_OPENFILE, true))
+        return;
+    OpenDocumentFile(fileName);
+}
+
+void Application::OpenRecentFile(int index)
+{
+    const QString path = m_recentFiles->Paths().value(index);
+    // An entry that no longer opens leaves the list.
+    if (OpenDocumentFile(path) == nullptr)
+        m_recentFiles->Remove(m_recentFiles->Paths().indexOf(path));
+}
+
+void Application::OnAppExit()
+{
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->close();
+    else
+        QCoreApplication::exit(0);
+}
 
 } // namespace fw

@@ -1,13 +1,20 @@
 #pragma once
 
 // The application object. A program defines exactly one, as a global, from
-// a class derived from Application; Run, called by main, starts the toolkit,
+// a class derived from Application; its constructor runs during static
+// initialisation and so touches nothing of Qt. Run, called by main, starts
+// the toolkit (QApplication takes its own options out of the arguments),
 // takes the application name (string 57344, else the executable's base
-// name), calls InitInstance, runs the event loop while InitInstance
-// succeeded, and then ExitInstance, whose result is the exit code.
+// name), calls InitInstance and, when that succeeded and left a main
+// window, runs the event loop until the main window is gone. ExitInstance
+// then writes the settings, and its result is the exit code: 0 after a
+// normal close, non-zero after a start-up that failed (InitInstance false)
+// unless the shell command ended the start-up on purpose (printing,
+// registration), which ends with 0.
 //
 // The application is the last target on every command route; its own table
-// takes Exit and the recent-file commands.
+// takes Exit and the recent-file commands. The program's table adds New and
+// Open by naming OnFileNew and OnFileOpen.
 
 #include "framework/command_target.h"
 
@@ -17,9 +24,6 @@
 #include <memory>
 #include <vector>
 
-class QApplication;
-class QWidget;
-
 namespace fw {
 
 class CommandLineInfo;
@@ -27,6 +31,7 @@ class DocTemplate;
 class Document;
 class FrameWindow;
 class RecentFileList;
+class SettingsStore;
 
 class Application : public CommandTarget {
 public:
@@ -36,27 +41,54 @@ public:
 
     int Run(int argc, char** argv);
 
+    // The base does nothing and succeeds.
     virtual bool InitInstance();
+    // Writes the settings that LoadStdProfileSettings read; returns the
+    // exit code.
     virtual int ExitInstance();
 
     const QString& AppName() const { return m_strAppName; }
     FrameWindow* MainWindow() const { return m_pMainWnd; }
     void SetMainWindow(FrameWindow* frame) { m_pMainWnd = frame; }
+    // The arguments left after Qt's own options, without the program name.
+    const QStringList& Arguments() const { return m_arguments; }
+    int ExitCode() const { return m_nExitCode; }
 
-    // Settings: the per-user store under `key` and the application name.
+    // Settings: the per-user store under `key` and the application name
+    // (see SettingsStore). Without a key, a file of the application's name.
     void SetRegistryKey(const QString& key);
+    const QString& RegistryKey() const { return m_strRegistryKey; }
+    QString GetProfileString(const QString& section, const QString& entry,
+                             const QString& fallback = {});
+    int GetProfileInt(const QString& section, const QString& entry, int fallback);
+    void WriteProfileString(const QString& section, const QString& entry, const QString& value);
+    void WriteProfileInt(const QString& section, const QString& entry, int value);
+    // The settings file in use (opened on first use).
+    QString ProfileFileName();
+
+    // Reads the recent-file list (at most `maxRecentFiles` entries; 0 keeps
+    // none) and the preview-pages setting; ExitInstance writes them back.
     void LoadStdProfileSettings(unsigned maxRecentFiles = 4);
-    void SaveStdProfileSettings();
+    // False when the store could not be written.
+    bool SaveStdProfileSettings();
     RecentFileList* RecentFiles() const { return m_recentFiles.get(); }
     void AddToRecentFileList(const QString& path);
+    int PreviewPages() const { return m_nPreviewPages; }
 
     void AddDocTemplate(DocTemplate* docTemplate); // takes ownership
     DocTemplate* GetDocTemplate() const;
 
     void ParseCommandLine(CommandLineInfo& info);
+    // Carries out the shell command; false ends the start-up (see Run for
+    // the exit code).
     bool ProcessShellCommand(CommandLineInfo& info);
 
+    // Opens `path` (made absolute) in the template's document.
     Document* OpenDocumentFile(const QString& path);
+    // The framework's file dialog: Open (`open`) or Save As, titled with
+    // string `titleId`, starting from `fileName`. False on Cancel; else
+    // `fileName` holds the chosen path.
+    bool DoPromptFileName(QString& fileName, unsigned titleId, bool open);
 
     bool OnCmdMsg(unsigned id, bool run) override;
 
@@ -67,16 +99,20 @@ public:
 
     static Application* Instance();
 
-protected:
-    QStringList m_arguments;
-
 private:
+    SettingsStore& Settings();
+    void OpenRecentFile(int index);
+    void CloseAllDocuments();
+
     QString m_strAppName;
     QString m_strRegistryKey;
-    QString m_strProfileName;
+    QStringList m_arguments;
+    int m_argc = 0;
     FrameWindow* m_pMainWnd = nullptr;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
+    std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<RecentFileList> m_recentFiles;
+    bool m_bProfileLoaded = false;
     int m_nPreviewPages = 0;
     int m_nExitCode = 0;
 };

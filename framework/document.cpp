@@ -1,5 +1,6 @@
 #include "framework/document.h"
 
+#include "framework/application.h"
 #include "framework/constants.h"
 #include "framework/doc_template.h"
 #include "framework/view.h"
@@ -20,10 +21,14 @@ void Document::SetTitle(const QString& title)
         m_titleObserver();
 }
 
-void Document::SetPathName(const QString& path, bool /*addToMru*/)
+void Document::SetPathName(const QString& path, bool addToMru)
 {
-    m_strPathName = QFileInfo(path).absoluteFilePath();
-    SetTitle(QFileInfo(path).fileName());
+    const QFileInfo info(path);
+    m_strPathName = info.absoluteFilePath();
+    SetTitle(info.fileName());
+    if (addToMru)
+        if (Application* app = GetApp())
+            app->AddToRecentFileList(m_strPathName);
 }
 
 void Document::UpdateAllViews()

@@ -3,6 +3,13 @@
 // A document: the data a frame's views show, with a title and a path.
 // Its route passes commands on to its template. Its own table takes the
 // file commands Close, Save and Save As.
+//
+// Files are opened and saved whole, and safely: opening only checks that
+// the file can be opened for reading (without reading it, and without
+// waiting on a FIFO or a device) before Serialize reads what it needs;
+// saving writes a temporary file next to the target and renames it over
+// the target, so a failed save leaves the old file as it was. Failures are
+// reported in the framework's message box, naming the file and the reason.
 
 #include "framework/command_target.h"
 #include "framework/runtime_class.h"
@@ -63,9 +70,15 @@ public:
     void OnFileClose();
 
 protected:
-    // Runs Save As (with its dialog) when `replace`, else saves to the
-    // current path; false when cancelled or failed.
-    bool DoSave(const QString& path, bool replace);
+    // Saves to `path`, or first asks for a file in Save As when `path` is
+    // empty (starting from the document's path, else its title). When
+    // `replace` the document takes the saved file's path. False when
+    // cancelled or failed.
+    bool DoSave(const QString& path, bool replace = true);
+    // Save: to the document's own file without a dialog only while that file
+    // is a writable, empty regular file; anything else goes through Save As,
+    // so a file with content is never emptied without the user's say-so.
+    bool DoFileSave();
 
 private:
     QString m_strTitle;

@@ -1,0 +1,169 @@
+#include "framework/doc_template.h"
+
+#include "framework/application.h"
+#include "framework/constants.h"
+#include "framework/document.h"
+#include "framework/frame_window.h"
+#include "framework/message_box.h"
+#include "framework/resources.h"
+#include "framework/runtime_class.h"
+
+namespace fw {
+
+DocTemplate::DocTemplate(unsigned resourceId, const RuntimeClass* documentClass,
+                         const RuntimeClass* frameClass, const RuntimeClass* viewClass)
+    : m_nIDResource(resourceId)
+    , m_pDocClass(documentClass)
+    , m_pFrameClass(frameClass)
+    , m_pViewClass(viewClass)
+{
+}
+
+DocTemplate::~DocTemplate()
+{
+    CloseAllDocuments();
+}
+
+QString DocTemplate::GetDocString(int field) const
+{
+    return StringField(LoadStringOrEmpty(m_nIDResource), field);
+}
+
+FrameWindow* DocTemplate::GetFrame() const
+{
+    return m_pFrame.data();
+}
+
+void DocTemplate::SetDefaultTitle(Document* document) const
+{
+    QString title = GetDocString(docName);
+    if (title.isEmpty())
+        title = LoadStringOrEmpty(AFX_IDS_UNTITLED);
+    document->SetTitle(title);
+}
+
+std::unique_ptr<Document> DocTemplate::CreateNewDocument()
+{
+    if (m_pDocClass == nullptr || m_pDocClass->create == nullptr)
+        return nullptr;
+    CommandTarget* made = m_pDocClass->create();
+    std::unique_ptr<Document> document(dynamic_cast<Document*>(made));
+    if (document == nullptr) {
+        delete made;
+        return nullptr;
+    }
+    document->SetDocTemplate(this);
+    return document;
+}
+
+std::unique_ptr<FrameWindow> DocTemplate::CreateNewFrame(Document* document)
+{
+    if (m_pFrameClass == nullptr || m_pFrameClass->create == nullptr)
+        return nullptr;
+    CommandTarget* made = m_pFrameClass->create();
+    std::unique_ptr<FrameWindow> frame(dynamic_cast<FrameWindow*>(made));
+    if (frame == nullptr) {
+        delete made;
+        return nullptr;
+    }
+    auto context = std::make_unique<CreateContext>();
+    context->viewClass = m_pViewClass;
+    context->document = document;
+    context->docTemplate = this;
+    if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, context.get())) {
+        frame.reset(); // before the context it reads
+        return nullptr;
+    }
+    m_contexts.push_back(std::move(context));
+    return frame;
+}
+
+Document* DocTemplate::OpenDocumentFile(const QString& path, bool makeVisible)
+{
+    // What this call makes is held here until it has all succeeded; on a
+    // way out the frame goes before the document its view shows.
+    std::unique_ptr<Document> newDocument;
+    std::unique_ptr<FrameWindow> newFrame;
+
+    Document* document = m_document.get();
+    if (document == nullptr) {
+        m_closed.reset();
+        newDocument = CreateNewDocument();
+        if (newDocument == nullptr) {
+            MessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+            return nullptr;
+        }
+        document = newDocument.get();
+    }
+    FrameWindow* frame = m_pFrame.data();
+    if (frame == nullptr) {
+        newFrame = CreateNewFrame(document);
+        if (newFrame == nullptr) {
+            MessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+            return nullptr;
+        }
+        frame = newFrame.get();
+    }
+
+    if (path.isEmpty()) {
+        SetDefaultTitle(document);
+        if (!document->OnNewDocument())
+            return nullptr;
+    } else {
+        const bool wasModified = document->IsModified();
+        document->SetModifiedFlag(false);
+        if (!document->OnOpenDocument(path)) {
+            document->SetModifiedFlag(wasModified);
+            return nullptr;
+        }
+        document->SetPathName(path);
+    }
+
+    if (newDocument != nullptr)
+        m_document = std::move(newDocument);
+    if (newFrame != nullptr) {
+        m_pFrame = newFrame.release();
+        if (Application* app = GetApp(); app != nullptr && app->MainWindow() == nullptr)
+            app->SetMainWindow(frame);
+    }
+    InitialUpdateFrame(frame, document, makeVisible);
+    return document;
+}
+
+void DocTemplate::InitialUpdateFrame(FrameWindow* frame, Document* document, bool makeVisible)
+{
+    document->UpdateAllViews();
+    frame->OnUpdateFrameTitle();
+    if (makeVisible) {
+        frame->show();
+        frame->raise();
+        frame->activateWindow();
+    }
+}
+
+void DocTemplate::CloseDocument()
+{
+    // Called from the frame's close: the frame is on its way out, so the
+    // document is only put aside, and its context no longer names it.
+    for (const std::unique_ptr<CreateContext>& context : m_contexts)
+        if (context->document == m_document.get())
+            context->document = nullptr;
+    m_closed = std::move(m_document);
+    m_pFrame = nullptr;
+}
+
+void DocTemplate::CloseAllDocuments()
+{
+    if (m_pFrame != nullptr) {
+        if (m_document != nullptr)
+            m_document->SetTitleObserver({});
+        delete m_pFrame.data();
+    }
+    m_pFrame = nullptr;
+    for (const std::unique_ptr<CreateContext>& context : m_contexts)
+        context->document = nullptr;
+    m_document.reset();
+    m_closed.reset();
+}
+
+} // namespace fw

@@ -1,0 +1,52 @@
+#include "framework/file_dialogs.h"
+
+#include "framework/constants.h"
+#include "framework/resources.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace fw {
+
+QString PromptFileName(FileDialogKind kind, const QString& title, const QString& proposed,
+                       QWidget* parent)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (kind == FileDialogKind::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+
+    // Qt matches "*.*" literally and would hide names without a dot, so the
+    // filter's pattern is "*" while its label reads as the string says.
+    dialog.setNameFilter(QStringLiteral("All Files (*)"));
+    if (auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        combo->setItemText(0, LoadStringOrEmpty(AFX_IDS_ALLFILTER));
+
+    if (!proposed.isEmpty()) {
+        const QFileInfo info(proposed);
+        if (info.isAbsolute())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+
+    QPointer<QWidget> owner = parent;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The window the dialog covered gets the keyboard back, also where no
+    // window manager hands it on.
+    if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr)
+        owner->activateWindow();
+    if (!accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace fw

@@ -1,0 +1,46 @@
+#pragma once
+
+// The per-user settings: named entries in sections, kept in one file. With
+// a registry key it is Qt's native settings file for that organisation and
+// the application name ($XDG_CONFIG_HOME/<key>/<name>.conf); without one, a
+// file of the application's name in the configuration folder.
+//
+// The store never stops the program: a missing or garbage file reads as
+// empty, and a file that cannot be written reports false from Flush and
+// leaves the old file as it was. A file that exists but cannot be read is
+// never written either (Qt leaves it alone), so entries this run could not
+// see are not lost.
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+namespace fw {
+
+class SettingsStore {
+public:
+    // Qt's native per-user file for `organisation` and `application`.
+    SettingsStore(const QString& organisation, const QString& application);
+    // The file at `path`.
+    explicit SettingsStore(const QString& path);
+    ~SettingsStore();
+
+    QString FileName() const;
+    QString GetString(const QString& section, const QString& entry,
+                      const QString& fallback = {}) const;
+    // `fallback` also when the entry is not a number.
+    int GetInt(const QString& section, const QString& entry, int fallback) const;
+    void WriteString(const QString& section, const QString& entry, const QString& value);
+    void WriteInt(const QString& section, const QString& entry, int value);
+    void RemoveSection(const QString& section);
+
+    // Writes what changed; false when it could not be written.
+    bool Flush();
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace fw

@@ -1,0 +1,72 @@
+// The process arguments become one shell command. Switches start with '-'
+// or '/', but since Linux paths start with '/', a '/' word is a switch only
+// when its name is known.
+
+#include "framework/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fw::CommandLineInfo;
+
+struct Case {
+    const char* name;
+    QStringList arguments;
+    CommandLineInfo::ShellCommand command;
+    QString file;
+    QString printer = {};
+};
+
+TEST(CommandLine, EachArgumentListAsksForItsShellCommand)
+{
+    const Case cases[] = {
+        {"nothing gives a new document", {}, CommandLineInfo::FileNew, {}},
+        {"a file name opens it", {"board.txt"}, CommandLineInfo::FileOpen, "board.txt"},
+        {"an absolute path is a file, not a switch", {"/home/u/a b"}, CommandLineInfo::FileOpen,
+         "/home/u/a b"},
+        {"a path named like no switch", {"/print"}, CommandLineInfo::FileOpen, "/print"},
+        {"only the first file counts", {"a", "b"}, CommandLineInfo::FileOpen, "a"},
+        {"print, slash form", {"/p", "f"}, CommandLineInfo::FilePrint, "f"},
+        {"print, dash form, any case", {"-P", "f"}, CommandLineInfo::FilePrint, "f"},
+        {"print after the file", {"f", "/p"}, CommandLineInfo::FilePrint, "f"},
+        {"print without a file", {"/p"}, CommandLineInfo::FilePrint, {}},
+        {"print to a printer", {"/pt", "f", "lp", "drv", "port"}, CommandLineInfo::FilePrintTo,
+         "f", "lp"},
+        {"dde", {"/dde"}, CommandLineInfo::FileDDE, {}},
+        {"register", {"/Register"}, CommandLineInfo::AppRegister, {}},
+        {"regserver", {"-regserver"}, CommandLineInfo::AppRegister, {}},
+        {"unregister", {"/unregister"}, CommandLineInfo::AppUnregister, {}},
+        {"unregserver", {"/UNREGSERVER"}, CommandLineInfo::AppUnregister, {}},
+        {"an unknown dash switch is ignored", {"-x", "f"}, CommandLineInfo::FileOpen, "f"},
+        {"after -- a dash word is a file", {"--", "-p"}, CommandLineInfo::FileOpen, "-p"},
+        {"a lone dash is a file", {"-"}, CommandLineInfo::FileOpen, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandLineInfo info;
+        fw::ParseCommandLine(c.arguments, info);
+        EXPECT_EQ(info.m_nShellCommand, c.command);
+        EXPECT_EQ(info.m_strFileName, c.file);
+        EXPECT_EQ(info.m_strPrinterName, c.printer);
+    }
+}
+
+TEST(CommandLine, ADerivedRecordSeesEveryArgumentAndMayKnowMoreSwitches)
+{
+    struct Recording : CommandLineInfo {
+        void ParseParam(const QString& param, bool flag, bool last) override
+        {
+            seen << QStringLiteral("%1%2%3").arg(flag ? "flag:" : "", param, last ? "!" : "");
+        }
+        bool IsKnownSwitch(const QString& name) const override
+        {
+            return name == "mine" || CommandLineInfo::IsKnownSwitch(name);
+        }
+        QStringList seen;
+    } info;
+    fw::ParseCommandLine({"/mine", "/etc/x", "/p", "-q", "--", "-z"}, info);
+    EXPECT_EQ(info.seen, QStringList({"flag:mine", "/etc/x", "flag:p", "flag:q", "-z!"}));
+}
+
+} // namespace

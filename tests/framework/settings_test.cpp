@@ -1,0 +1,179 @@
+// The per-user settings: the recent-file list and the preview-pages setting
+// are read at start-up and written at exit, and no state of the settings
+// file or its folder stops the program or loses what it could not read.
+
+#include "framework/application.h"
+#include "framework/recent_file_list.h"
+#include "tests/framework/shell_test_support.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kKey = QString::fromUtf8("アプリケーション ウィザードで生成されたローカル アプリケーション");
+const QString kRecent = QStringLiteral("Recent File List");
+
+class Settings : public testing::Test {
+protected:
+    void SetUp() override { Redirect(scratch.Folder()); }
+    void Redirect(const QString& folder)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    }
+    QString StoreFile() const { return scratch.Path(kKey + "/Corvastin.conf"); }
+    // Written by hand, not through QSettings, whose per-process cache would
+    // otherwise hand a forked child what the file holds.
+    void WriteStore(const char* text) const
+    {
+        QDir().mkpath(scratch.Path(kKey));
+        scratch.File(kKey + "/Corvastin.conf", text, 0644);
+    }
+    QStringList Section(const QString& group) const
+    {
+        QSettings file(StoreFile(), QSettings::IniFormat);
+        file.beginGroup(group);
+        QStringList entries;
+        for (const QString& key : file.childKeys())
+            entries << key + "=" + file.value(key).toString();
+        return entries;
+    }
+    // A run of the program's settings: read, `use`, write.
+    static bool Session(const std::function<void(fw::Application&)>& use)
+    {
+        fw::Application app("Corvastin");
+        app.SetRegistryKey(kKey);
+        app.LoadStdProfileSettings(4);
+        use(app);
+        return app.SaveStdProfileSettings();
+    }
+    static QStringList Recent(fw::Application& app) { return app.RecentFiles()->Paths(); }
+
+    shelltest::Scratch scratch;
+};
+
+TEST_F(Settings, TheRecentFileListSurvivesARestartNewestFirstAtMostFour)
+{
+    EXPECT_TRUE(Session([](fw::Application& app) {
+        EXPECT_TRUE(Recent(app).isEmpty());
+        EXPECT_EQ(app.PreviewPages(), 0);
+        for (const char* path : {"/a", "/b", "/c", "/d", "/e", "/b"})
+            app.AddToRecentFileList(path);
+    }));
+    EXPECT_EQ(Section(kRecent), QStringList({"File1=/b", "File2=/e", "File3=/d", "File4=/c"}));
+    // PreviewPages 0 is not written.
+    EXPECT_TRUE(Section("Settings").isEmpty());
+
+    Session([](fw::Application& app) {
+        EXPECT_EQ(Recent(app), QStringList({"/b", "/e", "/d", "/c"}));
+    });
+}
+
+TEST_F(Settings, WritingEmptiesTheSectionAndKeepsEverythingElse)
+{
+    WriteStore("[Recent%20File%20List]\nFile1=/x\nFile2=/x\nFile3=\nFile4=/y\nFile9=/beyond\n"
+               "junk=1\n[Settings]\nPreviewPages=3\n[Other]\nkeep=yes\n");
+    EXPECT_TRUE(Session([](fw::Application& app) {
+        EXPECT_EQ(Recent(app), QStringList({"/x", "/y"}));
+        EXPECT_EQ(app.PreviewPages(), 3);
+        app.AddToRecentFileList("/new");
+    }));
+    EXPECT_EQ(Section(kRecent), QStringList({"File1=/new", "File2=/x", "File3=/y"}));
+    EXPECT_EQ(Section("Settings"), QStringList({"PreviewPages=3"}));
+    EXPECT_EQ(Section("Other"), QStringList({"keep=yes"}));
+}
+
+TEST_F(Settings, ABrokenStoreReadsAsEmptyAndNeverStopsTheProgram)
+{
+    struct Case {
+        const char* name;
+        // Prepares the store in `dir`; returns the folder the store lives in.
+        std::function<QString(const shelltest::Scratch& dir)> prepare;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"garbage file",
+         [](const shelltest::Scratch& dir) {
+             QDir().mkpath(dir.Path(kKey));
+             dir.File(kKey + "/Corvastin.conf", QByteArray("\x00\xff[[[=\n\x01]]\n=", 14));
+             return dir.Folder();
+         },
+         true},
+        {"the file is a folder",
+         [](const shelltest::Scratch& dir) {
+             dir.Folder(kKey + "/Corvastin.conf");
+             return dir.Folder();
+         },
+         false},
+        {"the folder lies below a regular file",
+         [](const shelltest::Scratch& dir) {
+             dir.File("plain", "x");
+             return dir.Path("plain/config");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shelltest::Scratch dir;
+        Redirect(c.prepare(dir));
+        const bool written = Session([](fw::Application& app) {
+            EXPECT_TRUE(Recent(app).isEmpty());
+            app.AddToRecentFileList("/a");
+        });
+        EXPECT_EQ(written, c.writable);
+        if (c.writable)
+            Session([](fw::Application& app) { EXPECT_EQ(Recent(app), QStringList({"/a"})); });
+    }
+}
+
+TEST_F(Settings, AFileThatCannotBeReadIsNotOverwritten)
+{
+    WriteStore("[Recent%20File%20List]\nFile1=/keep\n[Other]\nkeep=yes\n");
+    ::chmod(QFile::encodeName(scratch.Path(kKey)).constData(), 0777);
+    ::chmod(QFile::encodeName(StoreFile()).constData(), 0);
+    const QByteArray before = shelltest::Content(StoreFile());
+
+    EXPECT_TRUE(shelltest::AsOrdinaryUser([] {
+        bool empty = false;
+        const bool written = Session([&](fw::Application& app) {
+            empty = Recent(app).isEmpty();
+            app.AddToRecentFileList("/new");
+        });
+        return empty && !written;
+    }));
+    EXPECT_EQ(shelltest::Content(StoreFile()), before);
+}
+
+TEST_F(Settings, AFolderThatCannotBeWrittenKeepsTheOldFile)
+{
+    WriteStore("[Recent%20File%20List]\nFile1=/old\n");
+    ::chmod(QFile::encodeName(StoreFile()).constData(), 0644);
+    ::chmod(QFile::encodeName(scratch.Path(kKey)).constData(), 0555);
+
+    EXPECT_TRUE(shelltest::AsOrdinaryUser([] {
+        QStringList read;
+        const bool written = Session([&](fw::Application& app) {
+            read = Recent(app);
+            app.AddToRecentFileList("/new");
+        });
+        return read == QStringList({"/old"}) && !written;
+    }));
+    EXPECT_EQ(Section(kRecent), QStringList({"File1=/old"}));
+}
+
+TEST_F(Settings, WithoutARegistryKeyTheFileIsNamedAfterTheApplication)
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.Folder()));
+    {
+        fw::Application app("Corvastin");
+        app.LoadStdProfileSettings(4);
+        app.AddToRecentFileList("/a");
+        EXPECT_TRUE(app.SaveStdProfileSettings());
+        EXPECT_EQ(app.ProfileFileName(), scratch.Path("Corvastin.conf"));
+    }
+    QSettings file(scratch.Path("Corvastin.conf"), QSettings::IniFormat);
+    EXPECT_EQ(file.value(kRecent + "/File1").toString(), "/a");
+}
+
+} // namespace
