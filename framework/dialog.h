@@ -1,16 +1,24 @@
 #pragma once
 
 // Dialogs built from a dialog template (framework/resource_format.h) held as
-// data. Dialog units become pixels from the dialog font's average character
-// width (a horizontal unit is a quarter of it) and height (a vertical unit
-// an eighth); the template's font is mapped onto an installed font with
-// Japanese glyphs. Tab order is template order; the default push button
-// takes Enter; Esc, the close box and the window menu's Close cancel.
+// data and run modally. Dialog units become pixels by the template's font
+// (framework/dialog_units.h). Controls are made in template order, which is
+// also the tab order; the default push button takes Enter; Esc, the close
+// box and the window menu's Close cancel. Button clicks go to OnOK (id 1),
+// OnCancel (id 2), or as commands to the dialog's command table.
+//
+// The dialog window and its controls exist only during DoModal: a dialog
+// object can be run again, and its control handles (ListBox members) let go
+// when the window closes.
 
 #include "framework/command_target.h"
 #include "framework/runtime_class.h"
 
+#include <QPointer>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -18,6 +26,9 @@ class QWidget;
 namespace fw {
 
 class DataExchange;
+namespace rc {
+struct DialogTemplate;
+}
 
 class Dialog : public CommandTarget {
     FW_DECLARE_RUNTIME_CLASS(Dialog)
@@ -28,8 +39,9 @@ public:
     explicit Dialog(unsigned templateId, QWidget* parent = nullptr);
     ~Dialog() override;
 
-    // Builds and runs the dialog modally, with the owner disabled meanwhile.
-    // IDOK, IDCANCEL, or -1 when the dialog cannot be created.
+    // Builds and runs the dialog modally; the owner takes no input
+    // meanwhile. IDOK, IDCANCEL (also when the owner went away), the value
+    // given to EndDialog, or -1 when the dialog cannot be created.
     int DoModal();
     void EndDialog(int result);
 
@@ -46,16 +58,30 @@ public:
     // Esc, close box, window menu's Close: close with IDCANCEL.
     virtual void OnCancel();
 
-    // The control with `id`, or nullptr; valid while the dialog is open.
+    // The first control with `id`, or nullptr; valid while the dialog is open.
     QWidget* GetDlgItem(int id) const;
     // The dialog window while it is open.
-    QDialog* Window() const { return m_pWindow; }
+    QDialog* Window() const;
     unsigned TemplateId() const { return m_nIDTemplate; }
 
+    // Called by the dialog window for a push button's click.
+    void OnButton(int id);
+
 private:
+    QWidget* Owner() const;
+    void Build(const rc::DialogTemplate& dialog, QWidget* owner);
+    void FocusFirstTabStop();
+
     unsigned m_nIDTemplate;
-    QWidget* m_pParent;
-    QDialog* m_pWindow = nullptr;
+    QPointer<QWidget> m_pParent;
+    QPointer<QDialog> m_pWindow;
+    std::vector<std::pair<int, QPointer<QWidget>>> m_controls;
+    int m_nResult = 0;
+    bool m_bEnded = false;
 };
+
+// The control id a dialog's control carries as the dynamic property of this
+// name (an int), so that code outside the dialog can find it.
+inline constexpr char kControlIdProperty[] = "fwControlId";
 
 } // namespace fw

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace fw {
@@ -17,6 +18,41 @@ namespace {
 quint32 Pixel(QRgb colour)
 {
     return colour | 0xff000000u;
+}
+
+// Fills n pixels from p with 16-byte stores (the compiler does not vectorise
+// a plain loop at the optimisation level we build with). Long spans align
+// their stores first, since a store that straddles a cache line costs two;
+// spans of blocks are short, so the tail is one overlapping store rather
+// than a scalar loop.
+inline void FillPixels(quint32* p, qsizetype n, quint32 colour)
+{
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = colour;
+        return;
+    }
+    using Quad = quint32 __attribute__((vector_size(16)));
+    const Quad quad = {colour, colour, colour, colour};
+    quint32* const end = p + n;
+    if (n >= 32) {
+        std::memcpy(p, &quad, sizeof quad);
+        p = reinterpret_cast<quint32*>((reinterpret_cast<quintptr>(p) + 16) & ~quintptr(15));
+        for (; end - p >= 16; p += 16) {
+            Quad* q = reinterpret_cast<Quad*>(p);
+            q[0] = quad;
+            q[1] = quad;
+            q[2] = quad;
+            q[3] = quad;
+        }
+    }
+    for (; end - p >= 8; p += 8) {
+        std::memcpy(p, &quad, sizeof quad);
+        std::memcpy(p + 4, &quad, sizeof quad);
+    }
+    if (end - p >= 4)
+        std::memcpy(p, &quad, sizeof quad);
+    std::memcpy(end - 4, &quad, sizeof quad);
 }
 
 } // namespace
@@ -53,17 +89,11 @@ const Brush* DC::SelectObject(const Brush* brush)
     return old;
 }
 
-void DC::FillSpan(int y, int x0, int x1, quint32 colour)
+QRect DC::Dirty() const
 {
-    QImage& image = m_pView->BackingImage();
-    auto* line = reinterpret_cast<quint32*>(image.bits() + y * image.bytesPerLine());
-    std::fill(line + x0, line + x1, colour);
-}
-
-void DC::Plot(int x, int y, quint32 colour)
-{
-    QImage& image = m_pView->BackingImage();
-    reinterpret_cast<quint32*>(image.bits() + y * image.bytesPerLine())[x] = colour;
+    if (m_dirtyRight <= m_dirtyLeft || m_dirtyBottom <= m_dirtyTop)
+        return {};
+    return QRect(QPoint(m_dirtyLeft, m_dirtyTop), QPoint(m_dirtyRight - 1, m_dirtyBottom - 1));
 }
 
 void DC::Rectangle(int left, int top, int right, int bottom)
@@ -72,37 +102,37 @@ void DC::Rectangle(int left, int top, int right, int bottom)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    if (left == right || top == bottom)
-        return;
 
     QImage& image = m_pView->BackingImage();
-    const QRect clip = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & image.rect();
-    if (clip.isEmpty())
+    // The covered pixels, clipped: x0 <= x < x1, y0 <= y < y1.
+    const int x0 = std::max(left, 0);
+    const int x1 = std::min(right, image.width());
+    const int y0 = std::max(top, 0);
+    const int y1 = std::min(bottom, image.height());
+    if (x0 >= x1 || y0 >= y1)
         return;
-    m_dirty |= clip;
+    Touch(x0, y0, x1, y1);
 
     const quint32 pen = Pixel(m_pPen->Colour());
     const quint32 brush = Pixel(m_pBrush->Colour());
-    // One pass over the image's bytes: fetch the base once, not per span.
+    // The base once per rectangle, not per span.
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const int x0 = clip.left();
-    const int x1 = clip.right() + 1;
     // The inside, clipped; empty when the rectangle is at most 2 wide.
     const int in0 = std::max(left + 1, x0);
     const int in1 = std::min(right - 1, x1);
     const bool leftEdge = left >= x0;
-    const bool rightEdge = right - 1 < x1 && right - 1 != left;
+    const bool rightEdge = right - 1 < x1;
 
-    for (int y = clip.top(); y <= clip.bottom(); ++y) {
+    for (int y = y0; y < y1; ++y) {
         auto* line = reinterpret_cast<quint32*>(bits + y * stride);
         if (y == top || y == bottom - 1 || in0 >= in1) {
-            std::fill(line + x0, line + x1, pen);
+            FillPixels(line + x0, x1 - x0, pen);
             continue;
         }
         if (leftEdge)
             line[left] = pen;
-        std::fill(line + in0, line + in1, brush);
+        FillPixels(line + in0, in1 - in0, brush);
         if (rightEdge)
             line[right - 1] = pen;
     }
@@ -120,37 +150,45 @@ void DC::LineTo(int x, int y)
     if (from == m_current)
         return;
 
-    const QRect bounds = m_pView->BackingImage().rect();
+    QImage& image = m_pView->BackingImage();
+    const int width = image.width();
+    const int height = image.height();
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     const quint32 pen = Pixel(m_pPen->Colour());
 
     if (from.y() == y) {
         // Horizontal: from the start up to, not including, the end.
-        if (y < bounds.top() || y > bounds.bottom())
+        if (y < 0 || y >= height)
             return;
         const int a = from.x() < x ? from.x() : x + 1;
         const int b = from.x() < x ? x : from.x() + 1;
-        const int x0 = std::max(a, bounds.left());
-        const int x1 = std::min(b, bounds.right() + 1);
+        const int x0 = std::max(a, 0);
+        const int x1 = std::min(b, width);
         if (x0 < x1) {
-            FillSpan(y, x0, x1, pen);
-            m_dirty |= QRect(x0, y, x1 - x0, 1);
+            FillPixels(reinterpret_cast<quint32*>(bits + y * stride) + x0, x1 - x0, pen);
+            Touch(x0, y, x1, y + 1);
         }
         return;
     }
     if (from.x() == x) {
-        if (x < bounds.left() || x > bounds.right())
+        if (x < 0 || x >= width)
             return;
         const int a = from.y() < y ? from.y() : y + 1;
         const int b = from.y() < y ? y : from.y() + 1;
-        const int y0 = std::max(a, bounds.top());
-        const int y1 = std::min(b, bounds.bottom() + 1);
+        const int y0 = std::max(a, 0);
+        const int y1 = std::min(b, height);
         if (y0 < y1) {
-            QImage& image = m_pView->BackingImage();
-            uchar* const bits = image.bits();
-            const qsizetype stride = image.bytesPerLine();
-            for (int row = y0; row < y1; ++row)
+            // Every pixel is on its own cache line, a line's width apart:
+            // the hardware does not fetch that far ahead, so ask for the
+            // lines some rows ahead and let the fetches overlap.
+            constexpr int ahead = 16;
+            for (int row = y0; row < y1; ++row) {
+                if (row + ahead < y1)
+                    __builtin_prefetch(bits + (row + ahead) * stride + x * 4, 1);
                 reinterpret_cast<quint32*>(bits + row * stride)[x] = pen;
-            m_dirty |= QRect(x, y0, 1, y1 - y0);
+            }
+            Touch(x, y0, x + 1, y1);
         }
         return;
     }
@@ -166,11 +204,10 @@ void DC::LineTo(int x, int y)
     const int sx = cx < ex ? 1 : -1;
     const int sy = cy < ey ? 1 : -1;
     std::int64_t err = dx + dy;
-    QRect drawn;
     while (cx != ex || cy != ey) {
-        if (bounds.contains(int(cx), int(cy))) {
-            Plot(int(cx), int(cy), pen);
-            drawn |= QRect(int(cx), int(cy), 1, 1);
+        if (cx >= 0 && cx < width && cy >= 0 && cy < height) {
+            reinterpret_cast<quint32*>(bits + cy * stride)[cx] = pen;
+            Touch(int(cx), int(cy), int(cx) + 1, int(cy) + 1);
         }
         const std::int64_t e2 = 2 * err;
         if (e2 >= dy) {
@@ -182,7 +219,6 @@ void DC::LineTo(int x, int y)
             cy += sy;
         }
     }
-    m_dirty |= drawn;
 }
 
 ClientDC::ClientDC(View* view) : DC(view) {}

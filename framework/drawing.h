@@ -80,21 +80,30 @@ public:
 protected:
     explicit DC(View* view);
     // The pixels drawn so far, clipped to the image.
-    const QRect& Dirty() const { return m_dirty; }
+    QRect Dirty() const;
 
     View* m_pView;
 
 private:
-    // Spans and single pixels, already clipped by the callers.
-    void FillSpan(int y, int x0, int x1, quint32 colour);
-    void Plot(int x, int y, quint32 colour);
+    // Grows the drawn area by the pixels x0 <= x < x1, y0 <= y < y1.
+    void Touch(int x0, int y0, int x1, int y1)
+    {
+        m_dirtyLeft = x0 < m_dirtyLeft ? x0 : m_dirtyLeft;
+        m_dirtyTop = y0 < m_dirtyTop ? y0 : m_dirtyTop;
+        m_dirtyRight = x1 > m_dirtyRight ? x1 : m_dirtyRight;
+        m_dirtyBottom = y1 > m_dirtyBottom ? y1 : m_dirtyBottom;
+    }
 
     Pen m_defaultPen;
     Brush m_defaultBrush;
     const Pen* m_pPen = &m_defaultPen;
     const Brush* m_pBrush = &m_defaultBrush;
     QPoint m_current;
-    QRect m_dirty;
+    // Nothing drawn while right <= left.
+    int m_dirtyLeft = 0x7fffffff;
+    int m_dirtyTop = 0x7fffffff;
+    int m_dirtyRight = -0x7fffffff;
+    int m_dirtyBottom = -0x7fffffff;
 };
 
 // A context for the view's client area, to be had at any moment. Outside a

@@ -1,20 +1,32 @@
 #pragma once
 
-// The framework's message box: modal over the application's main window
-// (which is disabled meanwhile), captioned with the application name. An OK
-// box that names no icon gets the exclamation icon; closing an OK box in any
-// way (Esc, close box) counts as OK.
+// The framework's message box: modal over the window the user is working in
+// (the open modal dialog, else the application's main window), which takes
+// no input meanwhile, and captioned with the application name (the
+// executable's name when there is no application object). Texts are plain.
+//
+// Buttons by the MB_TYPEMASK bits: MB_OK, MB_OKCANCEL, MB_YESNO. A box whose
+// caller names no icon gets the exclamation icon, or the question icon for
+// MB_YESNO. Closing a box without choosing (Esc, close box) counts as OK for
+// an OK box, as Cancel for MB_OKCANCEL and as No for MB_YESNO.
 
 #include <QString>
-
-class QWidget;
+#include <QStringList>
 
 namespace fw {
 
 // Returns IDOK, IDCANCEL, IDYES or IDNO. `helpId` is accepted and unused.
 int MessageBox(const QString& text, unsigned type = 0 /* MB_OK */, unsigned helpId = 0);
-// Shows string `id` (after %1, %2 are replaced by `arg1`, `arg2`).
+// Shows string `stringId`, with %1 and %2 replaced by `arg1` and `arg2`
+// (a missing string shows an empty text).
 int MessageBox(unsigned stringId, unsigned type = 0, unsigned helpId = 0,
                const QString& arg1 = {}, const QString& arg2 = {});
+
+// Replaces %1 ... %9 by the matching argument in one pass (an argument's
+// own % signs stay as they are); %n without an argument becomes empty.
+QString FormatMessageString(const QString& format, const QStringList& args);
+
+// The caption every message box carries.
+QString MessageBoxCaption();
 
 } // namespace fw

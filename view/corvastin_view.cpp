@@ -1,6 +1,10 @@
 #include "view/corvastin_view.h"
 
+#include "framework/constants.h"
 #include "framework/drawing.h"
+#include "framework/message_box.h"
+#include "game/turn.h"
+#include "view/shokisetei.h"
 
 namespace {
 
@@ -73,6 +77,54 @@ void CCorvastinView::DrawBlocks()
         }
     }
     dc.SelectObject(static_cast<const fw::Brush*>(nullptr));
+}
+
+void CCorvastinView::OnLButtonDown(unsigned flags, QPoint point)
+{
+    const int x = point.x();
+    const int y = point.y();
+    if (TryPlace(x, y, true)) {
+        DrawBlocks();
+        // A line completed on the board's last pixel column or row ends the
+        // game like any other: leaving it unreported would be plainly wrong.
+        if (CheckFour(x / CELL_SIZE, y / CELL_SIZE))
+            EndGame();
+        // After EndGame this is the new game's first increase: it opens at 4.
+        ++g_nTurn;
+    }
+    View::OnLButtonDown(flags, point);
+}
+
+void CCorvastinView::OnFileNew()
+{
+    ClearBoard();
+    DrawBlocks();
+    DrawGrid();
+    // The board is empty on the screen before the dialog opens over it.
+    Cshokisetei dialog;
+    dialog.DoModal();
+    // A new game begins however the dialog closed; it decides only the
+    // player count.
+    g_nTurn = 3;
+    SetPlayersFromOpponent(dialog.m_nOpponent2);
+}
+
+void CCorvastinView::EndGame()
+{
+    // The completed line is on the screen behind the message.
+    fw::MessageBox(QStringLiteral("終了"), fw::MB_OK, 0);
+    DrawGrid();
+    ClearBoard();
+    DrawBlocks();
+    OnFileNew();
+}
+
+bool CCorvastinView::OnCmdMsg(unsigned id, bool run)
+{
+    static constexpr fw::CommandEntry<CCorvastinView> table[] = {
+        {fw::ID_FILE_NEW, &CCorvastinView::OnFileNew},
+    };
+    return fw::Dispatch(*this, table, id, run) || View::OnCmdMsg(id, run);
 }
 
 #include "moc_corvastin_view.cpp"

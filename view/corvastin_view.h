@@ -11,6 +11,14 @@
 // contexts, so what they draw is on the screen when they return, also when
 // called from a handler rather than a paint request. DrawBlocks only paints
 // over what is there: an emptied cell keeps its old block until DrawGrid.
+//
+// The game cycle: a left click places the current player's block (the turn
+// counter g_nTurn advances after every placement); a block that completes a
+// line ends the game with the message "終了" and starts the next one at
+// once. A new game (command 57600) clears the board, shows it empty and asks
+// for the opponents; the game then starts with the counter at 3, or at 4
+// when it was started by the end of a won game. Every modal window opens
+// over a board that is already on the screen.
 
 #include "framework/view.h"
 #include "game/board_state.h"
@@ -31,4 +39,12 @@ public:
     void DrawGrid();
     // A block for every cell holding player code 0, 1 or 2.
     void DrawBlocks();
+
+    void OnLButtonDown(unsigned flags, QPoint point) override;
+    // The new-game sequence; runs whatever way the setup dialog closes.
+    void OnFileNew();
+    // The end-of-game sequence, run from the click that completed a line.
+    void EndGame();
+
+    bool OnCmdMsg(unsigned id, bool run) override;
 };

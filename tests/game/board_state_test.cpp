@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +93,11 @@ struct PlaceCase {
     bool accepted;
     int col, row; // the cell that takes the block when accepted
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PlaceOnEmptyBoard : public BoardTest, public testing::WithParamInterface<PlaceCase> {};
 
@@ -219,6 +225,11 @@ struct FourCase {
     Block placed;
     bool found;
 };
+
+void PrintTo(const FourCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CheckFourCases : public BoardTest, public testing::WithParamInterface<FourCase> {};
 

@@ -2,6 +2,7 @@
 // logical pixel a 2 x 2 block of its exact colour (no smoothing, no seams),
 // and a press anywhere in a logical pixel reaches the view as that pixel.
 
+#include "framework/document.h"
 #include "view/corvastin_view.h"
 
 #include "tests/support/picture.h"
@@ -37,16 +38,9 @@ QImage ShownInDevicePixels(QWidget* widget)
     return image.copy(QRect(at, widget->size() * ratio)).convertToFormat(QImage::Format_RGB32);
 }
 
-// Records the points its presses arrive at. It paints as the board view does
-// with a document attached.
+// Records the points its presses arrive at.
 class RecordingBoard : public CCorvastinView {
 public:
-    void OnDraw(fw::DC*) override
-    {
-        SetBoardSize();
-        DrawGrid();
-        DrawBlocks();
-    }
     void OnLButtonDown(unsigned, QPoint point) override { presses.push_back(point); }
     std::vector<QPoint> presses;
 };
@@ -55,6 +49,7 @@ class BoardAtRatio2 : public testing::Test {
 protected:
     void SetUp() override
     {
+        view.SetDocument(&document);
         view.ClearBoard();
         // A block of each player on the bottom row, one stacked on top, and
         // a cell code that is no player's, which is never drawn.
@@ -80,6 +75,7 @@ protected:
         return picture;
     }
 
+    fw::Document document;
     RecordingBoard view;
 };
 

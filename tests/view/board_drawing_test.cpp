@@ -1,8 +1,7 @@
 // The board view's picture, pixel for pixel.
 //
-// The expected pictures come from a small rasteriser here that paints what
-// the drawing rules say each pixel is (board square, grid lines, 19 x 19
-// blocks), not from the drawing context under test. The view's client area
+// The expected pictures come from the reference rasteriser of
+// board_picture.h, not from the drawing context under test. The view's client area
 // is larger than the board, so the window colour around it is checked too,
 // including the floor row's strip below the board.
 
@@ -11,6 +10,7 @@
 #include "view/corvastin_view.h"
 
 #include "tests/support/picture.h"
+#include "tests/view/board_picture.h"
 #include "tests/support/screen.h"
 
 #include <QTest>
@@ -21,39 +21,9 @@
 
 namespace {
 
-constexpr QRgb kWhite = qRgb(255, 255, 255);
-constexpr QRgb kGrey = qRgb(200, 200, 200);
-constexpr QRgb kBlack = qRgb(0, 0, 0);
-constexpr QRgb kPlayer[] = {qRgb(0, 255, 255), qRgb(255, 255, 0), qRgb(255, 125, 125)};
+using namespace boardtest;
 
 constexpr QSize kClient(530, 525);
-
-// What DrawGrid leaves: white inside the 500 x 500 square, grey on every
-// twentieth pixel column and row up to 500 (each 500 long), grey on the
-// square's last column and row; (500, 500) keeps whatever it had.
-void PaintGrid(QImage& image)
-{
-    for (int y = 0; y <= 500; ++y) {
-        for (int x = 0; x <= 500; ++x) {
-            if (x == 500 && y == 500)
-                continue;
-            const bool line = x % 20 == 0 || y % 20 == 0 || x == 499 || y == 499;
-            image.setPixel(x, y, line ? kGrey : kWhite);
-        }
-    }
-}
-
-// A block: x and y from 20 i + 1 to 20 i + 19, black ring, player inside.
-void PaintBlock(QImage& image, int col, int row, int code)
-{
-    for (int y = 20 * row + 1; y <= 20 * row + 19; ++y) {
-        for (int x = 20 * col + 1; x <= 20 * col + 19; ++x) {
-            const bool ring = x == 20 * col + 1 || x == 20 * col + 19 || y == 20 * row + 1
-                              || y == 20 * row + 19;
-            image.setPixel(x, y, ring ? kBlack : kPlayer[code]);
-        }
-    }
-}
 
 QImage Grab(QWidget& widget)
 {
@@ -78,25 +48,8 @@ protected:
         ASSERT_EQ(background, qRgb(90, 60, 30));
     }
 
-    QImage Background() const
-    {
-        QImage image(kClient, QImage::Format_RGB32);
-        image.fill(background);
-        return image;
-    }
-
-    // The picture of the view's board state: grid, then every block that
-    // the cells of columns 0-24, rows 0-24 ask for.
-    QImage Board() const
-    {
-        QImage image = Background();
-        PaintGrid(image);
-        for (int col = 0; col < 25; ++col)
-            for (int row = 0; row < 25; ++row)
-                if (const int code = view->m_board[col][row]; code >= 0 && code <= 2)
-                    PaintBlock(image, col, row, code);
-        return image;
-    }
+    QImage Background() const { return boardtest::Background(kClient, background); }
+    QImage Board() const { return boardtest::Board(*view, kClient, background); }
 
     // Blocks of all three players, in the edge column and row too, and
     // cells with codes no block is drawn for.

@@ -1,0 +1,18 @@
+#pragma once
+
+// Boards for the benchmarks: stacks of blocks in which no player has four
+// in a line, so a click on top of them places a block and plays on.
+
+#include "game/board_state.h"
+
+namespace bench {
+
+// True when `player` has four in a line through (col, row), by trying every
+// start; the rules' own test is what is measured, so this one is separate.
+bool FourThrough(const CBoardState& board, int col, int row, int player);
+
+// Clears `board` and fills its bottom `rows` rows with codes 0 ..
+// players - 1 such that no line of four exists.
+void FillWithoutLines(CBoardState& board, int rows, int players);
+
+} // namespace bench

@@ -1,0 +1,315 @@
+#include "framework/dialog.h"
+
+#include "framework/application.h"
+#include "framework/constants.h"
+#include "framework/data_exchange.h"
+#include "framework/dialog_units.h"
+#include "framework/frame_window.h"
+#include "framework/resources.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+namespace fw {
+
+const RuntimeClass Dialog::classDialog = {"Dialog", nullptr, nullptr};
+
+namespace {
+
+// The window of a running dialog: hands Qt's accept and reject (Enter, Esc,
+// close box) to the dialog object's handlers, which decide whether it closes.
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(Dialog& dialog, QWidget* owner) : QDialog(owner), m_dialog(dialog) {}
+
+    void accept() override { m_dialog.OnOK(); }
+    void reject() override { m_dialog.OnCancel(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Enter in a dialog without a default button still means OK.
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == 0 && !HasDefaultButton()) {
+            m_dialog.OnOK();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    bool HasDefaultButton() const
+    {
+        for (QPushButton* button : findChildren<QPushButton*>())
+            if (button->isDefault() && button->isVisible())
+                return true;
+        return false;
+    }
+
+    Dialog& m_dialog;
+};
+
+Qt::WindowFlags WindowFlagsFor(std::uint32_t style)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    return flags;
+}
+
+QString Utf8(const char* text)
+{
+    return text != nullptr ? QString::fromUtf8(text) : QString();
+}
+
+QWidget* MakeControl(const rc::DialogItem& item, QWidget* parent)
+{
+    const bool tabStop = (item.style & WS_TABSTOP) != 0;
+    QWidget* control = nullptr;
+    switch (item.kind) {
+    case rc::ControlKind::DefPushButton:
+    case rc::ControlKind::PushButton: {
+        auto* button = new QPushButton(Utf8(item.text), parent);
+        button->setDefault(item.kind == rc::ControlKind::DefPushButton);
+        button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        control = button;
+        break;
+    }
+    case rc::ControlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setSortingEnabled((item.style & LBS_SORT) != 0);
+        list->setVerticalScrollBarPolicy((item.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                   : Qt::ScrollBarAlwaysOff);
+        list->setHorizontalScrollBarPolicy((item.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                     : Qt::ScrollBarAlwaysOff);
+        if (!(item.style & WS_BORDER))
+            list->setFrameShape(QFrame::NoFrame);
+        list->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        control = list;
+        break;
+    }
+    case rc::ControlKind::LeftText: {
+        auto* label = new QLabel(parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(Utf8(item.text));
+        control = label;
+        break;
+    }
+    case rc::ControlKind::Icon: {
+        auto* label = new QLabel(parent);
+        // A picture control takes the size of its icon, not of its template.
+        const QIcon icon = LoadIcon(item.iconId);
+        if (!icon.isNull())
+            label->setPixmap(icon.pixmap(32, 32));
+        control = label;
+        break;
+    }
+    }
+    return control;
+}
+
+} // namespace
+
+Dialog::Dialog(unsigned templateId, QWidget* parent) : m_nIDTemplate(templateId), m_pParent(parent)
+{
+}
+
+Dialog::~Dialog()
+{
+    delete m_pWindow.data();
+}
+
+QWidget* Dialog::Owner() const
+{
+    if (m_pParent != nullptr)
+        return m_pParent->window();
+    // A dialog opened over an open modal window belongs to that window.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (Application* app = GetApp(); app != nullptr && app->MainWindow() != nullptr)
+        return app->MainWindow();
+    return nullptr;
+}
+
+void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
+{
+    QDialog* window = m_pWindow;
+    window->setWindowFlags(WindowFlagsFor(dialog.style));
+    window->setWindowTitle(Utf8(dialog.caption));
+    window->setWindowModality(Qt::ApplicationModal);
+    const QFont font = DialogFont(dialog);
+    window->setFont(font);
+    const DialogBaseUnits units = BaseUnitsOf(font);
+
+    const QRect client = MapDialogRect(units, dialog.x, dialog.y, dialog.cx, dialog.cy);
+    window->setFixedSize(client.size());
+
+    QWidget* previous = nullptr;
+    for (const rc::DialogItem& item : dialog.items) {
+        QWidget* control = MakeControl(item, window);
+        if (control == nullptr)
+            continue; // a kind this framework does not know
+        const QRect place = MapDialogRect(units, item.x, item.y, item.cx, item.cy);
+        if (item.kind == rc::ControlKind::Icon)
+            control->setGeometry(QRect(place.topLeft(), QSize(32, 32)));
+        else
+            control->setGeometry(place);
+        control->setProperty(kControlIdProperty, item.id);
+        control->setEnabled(!(item.style & WS_DISABLED));
+        control->setVisible((item.style & WS_VISIBLE) != 0);
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            QObject::connect(button, &QPushButton::clicked, window,
+                             [this, id = item.id] { OnButton(id); });
+        if (control->focusPolicy() != Qt::NoFocus) {
+            if (previous != nullptr)
+                QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+        m_controls.emplace_back(item.id, control);
+    }
+
+    // A hidden template at 0, 0 is centred over its owner (over the screen
+    // without one); any other position counts from the owner's client area.
+    // Centring is of the whole window, frame included, as far as the
+    // platform knows the frame before the window shows.
+    window->winId();
+    const QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins()
+                                                             : QMargins();
+    const QSize outer = client.size().grownBy(frame);
+    const bool centre = dialog.x == 0 && dialog.y == 0 && !(dialog.style & WS_VISIBLE);
+    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    QPoint topLeft;
+    if (centre) {
+        const QRect over = owner != nullptr ? owner->frameGeometry() : area;
+        topLeft = over.topLeft() + QPoint((over.width() - outer.width()) / 2,
+                                          (over.height() - outer.height()) / 2);
+        if (!area.isEmpty()) {
+            // Keep it on the screen, as far as it fits.
+            topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - outer.width())));
+            topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - outer.height())));
+        }
+    } else {
+        const QPoint origin = owner != nullptr ? owner->geometry().topLeft() : area.topLeft();
+        topLeft = origin + client.topLeft() - QPoint(frame.left(), frame.top());
+    }
+    window->move(topLeft);
+}
+
+void Dialog::FocusFirstTabStop()
+{
+    for (const auto& [id, control] : m_controls) {
+        if (control != nullptr && control->focusPolicy() == Qt::StrongFocus && control->isEnabled()
+            && !control->isHidden()) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+int Dialog::DoModal()
+{
+    const rc::DialogTemplate* dialog = FindDialog(m_nIDTemplate);
+    // No dialog without its template, without a widget application, or
+    // while this one is already open.
+    if (dialog == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr
+        || m_pWindow != nullptr)
+        return -1;
+
+    QPointer<QWidget> owner = Owner();
+    m_pWindow = new DialogWindow(*this, owner);
+    m_controls.clear();
+    m_nResult = IDCANCEL;
+    m_bEnded = false;
+    Build(*dialog, owner);
+
+    if (OnInitDialog())
+        FocusFirstTabStop();
+    // OnInitDialog may already have ended the dialog.
+    int outcome = m_bEnded ? m_nResult : m_pWindow->exec();
+    // The window is gone when its owner was destroyed meanwhile.
+    if (m_pWindow == nullptr && !m_bEnded)
+        outcome = IDCANCEL;
+
+    delete m_pWindow.data();
+    m_controls.clear();
+    // The window the dialog covered gets the keyboard back, also where no
+    // window manager hands it on.
+    if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr)
+        owner->activateWindow();
+    return outcome;
+}
+
+void Dialog::EndDialog(int result)
+{
+    m_nResult = result;
+    m_bEnded = true;
+    if (m_pWindow != nullptr && m_pWindow->isVisible())
+        m_pWindow->done(result);
+}
+
+bool Dialog::UpdateData(bool saveAndValidate)
+{
+    DataExchange dx(this, saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+void Dialog::DoDataExchange(DataExchange&)
+{
+}
+
+bool Dialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::OnOK()
+{
+    if (UpdateData(true))
+        EndDialog(IDOK);
+}
+
+void Dialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void Dialog::OnButton(int id)
+{
+    if (id == IDOK)
+        OnOK();
+    else if (id == IDCANCEL)
+        OnCancel();
+    else
+        OnCmdMsg(static_cast<unsigned>(id), true);
+}
+
+QDialog* Dialog::Window() const
+{
+    return m_pWindow.data();
+}
+
+QWidget* Dialog::GetDlgItem(int id) const
+{
+    for (const auto& [controlId, control] : m_controls)
+        if (controlId == id && control != nullptr)
+            return control;
+    return nullptr;
+}
+
+} // namespace fw

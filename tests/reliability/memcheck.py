@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""One start, two complete games and a quit of the real program under
+Valgrind's memcheck, in a private X server. Fails when memcheck finds memory
+definitely lost, or an invalid access, whose allocation or fault lies in our
+own code: the first frame past the allocator (or the faulting frame) in the
+program's binary. Leaks inside Qt and the system libraries are listed but do
+not fail the run.
+
+    memcheck.py BINARY
+"""
+
+import os
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+
+import xsession
+from monkey import find_board, kind
+
+ALLOCATORS = ("malloc", "calloc", "realloc", "operator new", "operator new[]", "strdup",
+              "memalign", "posix_memalign", "aligned_alloc")
+TIMEOUT = 120.0  # everything is some 20 to 50 times slower under memcheck
+
+
+def play_one_game(session, main, board, first_game):
+    """A new game by Ctrl+N (Esc in the setup dialog: two players), then a
+    row of four in the bottom row for the player who begins, and the end of
+    the game: the message box and the setup dialog of the next game."""
+    d = session.display
+    if first_game:
+        d.key("ctrl+n")
+        session.wait_for(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
+        d.key("Escape")
+        session.wait_gone(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
+    bx, by = main.x + board[0], main.y + board[1]
+    # Columns 0..3 of the bottom row for the first player, the row above for
+    # the second: the seventh block completes the line.
+    for col, row in [(0, 24), (0, 23), (1, 24), (1, 23), (2, 24), (2, 23), (3, 24)]:
+        d.click(bx + col * 20 + 10, by + row * 20 + 10)
+        time.sleep(1.0)
+    box = session.wait_for(lambda w: kind(w) == "message", TIMEOUT, "the end-of-game box")
+    d.key("Return")
+    session.wait_gone(lambda w: w.id == box.id, TIMEOUT, "the end-of-game box")
+    session.wait_for(lambda w: kind(w) == "setup", TIMEOUT, "the next game's setup dialog")
+    d.key("Escape")
+    session.wait_gone(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
+
+
+def ours(frames, binary):
+    return any(f.get("obj") == binary for f in frames[:1])
+
+
+def frames_of(stack):
+    found = []
+    for frame in stack.findall("frame"):
+        found.append({"fn": frame.findtext("fn") or "?", "obj": frame.findtext("obj") or "",
+                      "file": frame.findtext("file") or "", "line": frame.findtext("line") or ""})
+    return found
+
+
+def past_allocator(frames):
+    i = 0
+    while i < len(frames) and frames[i]["fn"].startswith(ALLOCATORS):
+        i += 1
+    return frames[i:]
+
+
+def describe(frames, depth=6):
+    return "\n".join(f"    {f['fn']} ({os.path.basename(f['obj'])} {f['file']}:{f['line']})"
+                     for f in frames[:depth])
+
+
+def main():
+    binary = os.path.realpath(sys.argv[1])
+    report = tempfile.NamedTemporaryFile(prefix="memcheck-", suffix=".xml", delete=False).name
+    os.chmod(report, 0o666)
+    wrapper = ["valgrind", "--tool=memcheck", "--leak-check=full",
+               "--show-leak-kinds=definite", "--num-callers=30", "--xml=yes",
+               f"--xml-file={report}"]
+    user = 65534 if os.geteuid() == 0 else None
+    with xsession.Session(binary, user=user) as session:
+        started = time.monotonic()
+        session.start(wrapper=wrapper)
+        main_window = session.wait_for(lambda w: kind(w) == "main", TIMEOUT, "the main window")
+        time.sleep(2.0)
+        board = find_board(session.display, main_window)
+        if board is None:
+            print("FAILED: the board is not to be seen", file=sys.stderr)
+            return 1
+        play_one_game(session, main_window, board, first_game=True)
+        play_one_game(session, main_window, board, first_game=False)
+        session.display.key("alt+f")
+        time.sleep(1.0)
+        session.display.key("x")
+        code, out, err = session.finish(timeout=TIMEOUT)
+        print(f"under memcheck: start, two games and quit in {time.monotonic() - started:.0f} s, "
+              f"exit {code}")
+
+    tree = ET.parse(report)
+    failures, others = [], 0
+    for error in tree.getroot().findall("error"):
+        what = error.findtext("kind")
+        stack = error.find("stack")
+        frames = frames_of(stack) if stack is not None else []
+        if what.startswith("Leak_"):
+            if what != "Leak_DefinitelyLost":
+                continue
+            text = (error.find("xwhat").findtext("text") if error.find("xwhat") is not None
+                    else "")
+            if ours(past_allocator(frames), binary):
+                failures.append(f"definitely lost: {text}\n{describe(frames)}")
+            else:
+                others += 1
+        elif ours(frames, binary):
+            failures.append(f"{what}: {error.findtext('what')}\n{describe(frames)}")
+    os.unlink(report)
+    print(f"memcheck: {len(failures)} reports in our code, {others} definite leaks in "
+          f"libraries (not ours)")
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    if code != 0:
+        print(f"FAILED: exit code {code}\n{err[-3000:]}", file=sys.stderr)
+        return 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
