@@ -60,13 +60,15 @@ TEST_F(FrameRouting, FirstTableOnTheRouteTakesTheCommand)
     // command's taker shows the order of the route.
     TestView::takes = {1};
     setup.document.takes = {1, 2};
-    frame->takes = {1, 2, 4};
-    setup.app.takes = {1, 2, 4, 5};
+    setup.docTemplate.takes = {1, 2, 3};
+    frame->takes = {1, 2, 3, 4};
+    setup.app.takes = {1, 2, 3, 4, 5};
     struct Case {
         unsigned id;
         const char* taker; // nullptr: nobody
     } cases[] = {
-        {1, "view"}, {2, "document"}, {4, "frame"}, {5, "application"}, {6, nullptr},
+        {1, "view"},  {2, "document"},    {3, "template"},
+        {4, "frame"}, {5, "application"}, {6, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
