@@ -96,7 +96,8 @@ TEST_F(Settings, ABrokenStoreReadsAsEmptyAndNeverStopsTheProgram)
         {"garbage file",
          [](const shelltest::Scratch& dir) {
              QDir().mkpath(dir.Path(kKey));
-             dir.File(kKey + "/Corvastin.conf", QByteArray("\x00\xff[[[=\n\x01]]\n=", 14));
+             static const char garbage[] = "\x00\xff[[[=\n\x01]]\n=";
+             dir.File(kKey + "/Corvastin.conf", QByteArray(garbage, sizeof garbage - 1));
              return dir.Folder();
          },
          true},
