@@ -92,12 +92,12 @@ TEST_F(Settings, ABrokenStoreReadsAsEmptyAndNeverStopsTheProgram)
         std::function<QString(const shelltest::Scratch& dir)> prepare;
         bool writable;
     };
+    static const char kGarbage[] = "\x00\xff[[[=\n\x01]]\n=";
     const Case cases[] = {
         {"garbage file",
          [](const shelltest::Scratch& dir) {
              QDir().mkpath(dir.Path(kKey));
-             static const char garbage[] = "\x00\xff[[[=\n\x01]]\n=";
-             dir.File(kKey + "/Corvastin.conf", QByteArray(garbage, sizeof garbage - 1));
+             dir.File(kKey + "/Corvastin.conf", QByteArray::fromRawData(kGarbage, sizeof kGarbage - 1));
              return dir.Folder();
          },
          true},
