@@ -100,6 +100,7 @@ bool FrameWindow::LoadFrame(unsigned resourceId, std::uint32_t style, CreateCont
 
     CreateParams params;
     params.style = style;
+    params.title = StringField(LoadStringOrEmpty(resourceId), 0);
     if (!PreCreateWindow(params))
         return false;
     m_style = params.style;
@@ -140,10 +141,8 @@ bool FrameWindow::LoadFrame(unsigned resourceId, std::uint32_t style, CreateCont
     return true;
 }
 
-bool FrameWindow::PreCreateWindow(CreateParams& params)
+bool FrameWindow::PreCreateWindow(CreateParams&)
 {
-    if (params.title.isEmpty())
-        params.title = StringField(LoadStringOrEmpty(m_nIDResource), 0);
     return true;
 }
 

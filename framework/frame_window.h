@@ -78,8 +78,9 @@ public:
     // The window is not shown.
     bool LoadFrame(unsigned resourceId, std::uint32_t style, CreateContext* context);
 
-    // The base fills in the title from the document string and adds nothing
-    // else; false stops the creation.
+    // May change the parameters LoadFrame filled in (style, default position
+    // and size, title from the document string); the base changes nothing.
+    // False stops the creation.
     virtual bool PreCreateWindow(CreateParams& params);
     // 0 to go on, -1 to fail the creation. The base makes the view.
     virtual int OnCreate(const CreateParams& params);

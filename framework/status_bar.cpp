@@ -124,6 +124,10 @@ int StatusBar::MessagePane() const
 
 void StatusBar::OnIdleUpdate(FrameWindow&)
 {
+    // The keys are read from the X server, a round trip: only for panes
+    // somebody can see.
+    if (Widget() == nullptr || !Widget()->isVisible())
+        return;
     bool hasLockPane = false;
     for (const Pane& pane : m_panes)
         hasLockPane = hasLockPane || LockKeyOf(pane.id).has_value();

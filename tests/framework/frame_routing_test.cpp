@@ -60,13 +60,15 @@ TEST_F(FrameRouting, FirstTableOnTheRouteTakesTheCommand)
     // command's taker shows the order of the route.
     TestView::takes = {1};
     setup.document.takes = {1, 2};
-    frame->takes = {1, 2, 4};
-    setup.app.takes = {1, 2, 4, 5};
+    setup.docTemplate.takes = {1, 2, 3};
+    frame->takes = {1, 2, 3, 4};
+    setup.app.takes = {1, 2, 3, 4, 5};
     struct Case {
         unsigned id;
         const char* taker; // nullptr: nobody
     } cases[] = {
-        {1, "view"}, {2, "document"}, {4, "frame"}, {5, "application"}, {6, nullptr},
+        {1, "view"},  {2, "document"},    {3, "template"},
+        {4, "frame"}, {5, "application"}, {6, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -183,6 +185,27 @@ TEST_F(FrameRouting, MenuItemsAreEnabledOnlyWhileTakenAndCarryTheirCommands)
     setup.app.takes = {ID_APP_ABOUT};
     test::RunIdle();
     EXPECT_TRUE(help[0]->isEnabled());
+}
+
+TEST_F(FrameRouting, BarIdentifiersAreTheFramesCommandsToShowAndHideTheBars)
+{
+    setup.app.takes = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}; // never reached
+    struct Case {
+        unsigned command;
+        QWidget* bar;
+    } cases[] = {
+        {ID_VIEW_TOOLBAR, frame->toolBar.Widget()},
+        {ID_VIEW_STATUS_BAR, frame->statusBar.Widget()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(c.bar->isVisible());
+        EXPECT_TRUE(frame->SendCommand(c.command));
+        EXPECT_FALSE(c.bar->isVisible());
+        EXPECT_TRUE(frame->SendCommand(c.command));
+        EXPECT_TRUE(c.bar->isVisible());
+    }
+    EXPECT_TRUE(Log().empty()) << "the frame's own table comes before the application's";
 }
 
 TEST(AcceleratorKey, MapsVirtualKeysAndFlagsToQtKeys)

@@ -49,6 +49,16 @@ bool TestDocument::OnCmdMsg(unsigned id, bool run)
     return Take(takes, "document", id, run) || fw::Document::OnCmdMsg(id, run);
 }
 
+TestTemplate::TestTemplate()
+    : fw::DocTemplate(128, nullptr, &TestFrame::classTestFrame, &TestView::classTestView)
+{
+}
+
+bool TestTemplate::OnCmdMsg(unsigned id, bool run)
+{
+    return Take(takes, "template", id, run) || fw::DocTemplate::OnCmdMsg(id, run);
+}
+
 bool TestApp::OnCmdMsg(unsigned id, bool run)
 {
     return Take(takes, "application", id, run) || fw::Application::OnCmdMsg(id, run);
@@ -91,9 +101,11 @@ FrameSetup::FrameSetup()
 {
     Log().clear();
     TestView::takes.clear();
+    document.SetDocTemplate(&docTemplate);
     document.SetTitle(QStringLiteral("Untitled"));
     context.viewClass = &TestView::classTestView;
     context.document = &document;
+    context.docTemplate = &docTemplate;
 }
 
 FrameSetup::~FrameSetup()

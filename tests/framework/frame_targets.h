@@ -1,11 +1,12 @@
 #pragma once
 
-// Command targets for the frame tests: a view, document, application and
-// frame whose tables take whatever ids a test gives them
+// Command targets for the frame tests: a view, document, template,
+// application and frame whose tables take whatever ids a test gives them
 // and log who ran what. The view always takes the new-file command, as the
 // program's board view does with its new-game handler.
 
 #include "framework/application.h"
+#include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/frame_window.h"
 #include "framework/status_bar.h"
@@ -41,6 +42,13 @@ public:
     bool OnCmdMsg(unsigned id, bool run) override;
 };
 
+class TestTemplate : public fw::DocTemplate {
+public:
+    TestTemplate();
+    std::set<unsigned> takes;
+    bool OnCmdMsg(unsigned id, bool run) override;
+};
+
 class TestApp : public fw::Application {
 public:
     TestApp() : fw::Application("Corvastin") {}
@@ -70,6 +78,7 @@ protected:
 // The pieces every frame test needs, wired as a template wires them.
 struct FrameSetup {
     TestApp app;
+    TestTemplate docTemplate;
     TestDocument document;
     fw::CreateContext context;
 

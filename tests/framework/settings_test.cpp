@@ -92,11 +92,12 @@ TEST_F(Settings, ABrokenStoreReadsAsEmptyAndNeverStopsTheProgram)
         std::function<QString(const shelltest::Scratch& dir)> prepare;
         bool writable;
     };
+    static const char kGarbage[] = "\x00\xff[[[=\n\x01]]\n=";
     const Case cases[] = {
         {"garbage file",
          [](const shelltest::Scratch& dir) {
              QDir().mkpath(dir.Path(kKey));
-             dir.File(kKey + "/Corvastin.conf", QByteArray("\x00\xff[[[=\n\x01]]\n=", 14));
+             dir.File(kKey + "/Corvastin.conf", QByteArray::fromRawData(kGarbage, sizeof kGarbage - 1));
              return dir.Folder();
          },
          true},

@@ -1,6 +1,7 @@
 // At a device pixel ratio of 2 the board is the ratio-1 picture with every
 // logical pixel a 2 x 2 block of its exact colour (no smoothing, no seams),
-// and a press anywhere in a logical pixel reaches the view as that pixel.
+// and a press anywhere in a logical pixel reaches the view as that pixel,
+// so a click places in the same cell as at ratio 1.
 
 #include "framework/document.h"
 #include "view/corvastin_view.h"
@@ -160,6 +161,53 @@ TEST_F(BoardAtRatio2, APressInTheRightHalfOfALogicalPixelStaysInThatPixel)
     ASSERT_EQ(view.presses.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(view.presses[i], cases[i].expected);
+}
+
+} // namespace
+
+namespace {
+
+// The board view's own click handler, fed through the window at ratio 2.
+class PlayAtRatio2 : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.SetDocument(&document);
+        view.ClearBoard();
+        view.resize(500, 500);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_EQ(view.devicePixelRatio(), 2.0);
+    }
+
+    fw::Document document;
+    CCorvastinView view;
+};
+
+TEST_F(PlayAtRatio2, AClickAtLogicalXYPlacesInCellXOver20YOver20)
+{
+    const struct {
+        QPoint click;
+        int column, row; // -1: refused, nothing placed
+    } cases[] = {
+        {{5, 490}, 0, 24},   {{39, 481}, 1, 24}, {{40, 499}, 2, 24},
+        {{499, 480}, 24, 24}, {{45, 479}, 2, 23}, {{100, 100}, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "click (" << c.click.x() << "," << c.click.y() << ")");
+        int before[BOARD_COLUMNS][BOARD_ROWS];
+        for (int i = 0; i < BOARD_COLUMNS; ++i)
+            for (int j = 0; j < BOARD_ROWS; ++j)
+                before[i][j] = view.m_board[i][j];
+        const int player = view.CurrentPlayer();
+        QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, c.click, 1000);
+        for (int i = 0; i < BOARD_COLUMNS; ++i)
+            for (int j = 0; j < BOARD_ROWS; ++j) {
+                const bool placed = i == c.column && j == c.row;
+                EXPECT_EQ(view.m_board[i][j], placed ? player : before[i][j])
+                    << "cell " << i << "," << j;
+            }
+    }
 }
 
 } // namespace

@@ -89,6 +89,10 @@ int main(int argc, char** argv)
     setenv("DISPLAY", server.Display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("XAUTHORITY");
+    // The private server has no session bus. Without an address, libdbus
+    // would try to find or launch one through the X server (and leaves an
+    // allocation behind); these tests need no bus at all.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
     int result = 0;
     {
         QApplication app(argc, argv);

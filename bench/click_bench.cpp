@@ -1,0 +1,70 @@
+// One click that places a block on a board of 600 blocks, from the press
+// event reaching the view to the new pixels being in the window: the rules,
+// DrawBlocks of the whole board and the synchronous repaint. The block is
+// taken away again after each click (it stays drawn, which changes nothing
+// for the next one).
+
+#include "bench/boards.h"
+#include "game/turn.h"
+#include "view/corvastin_view.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+void BM_Click_PressToScreen_600Blocks(benchmark::State& state)
+{
+    CCorvastinView view;
+    view.resize(501, 501);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        state.SkipWithError("the board view did not show");
+        return;
+    }
+    bench::FillWithoutLines(view, 24, 3); // rows 1-24; row 0 is free
+    view.m_nPlayers = 3;
+    g_nTurn = 3;
+    view.DrawGrid();
+    view.DrawBlocks();
+
+    // Columns where the current player's block on top completes no line:
+    // the click must not end the game.
+    const int player = g_nTurn % view.m_nPlayers;
+    std::vector<int> columns;
+    for (int col = 0; col < view.m_nWidth; ++col) {
+        view.m_board[col][0] = player;
+        if (!bench::FourThrough(view, col, 0, player))
+            columns.push_back(col);
+        view.m_board[col][0] = CELL_EMPTY;
+    }
+    if (columns.empty()) {
+        state.SkipWithError("no column to click in");
+        return;
+    }
+
+    std::size_t next = 0;
+    int placed = 0;
+    for (auto _ : state) {
+        const int col = columns[next];
+        const QPointF at(col * CELL_SIZE + 10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &press);
+        placed += view.m_board[col][0] == player;
+        view.m_board[col][0] = CELL_EMPTY;
+        --g_nTurn;
+        if (++next == columns.size())
+            next = 0;
+    }
+    if (placed != int(state.iterations()))
+        state.SkipWithError("a click did not place its block");
+}
+BENCHMARK(BM_Click_PressToScreen_600Blocks);
+
+} // namespace
