@@ -8,8 +8,37 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 namespace fw {
+
+namespace {
+
+// The dialog's own questions (replace the file? no such file) are boxes
+// over it. When one closes and no window manager hands the keyboard back,
+// the dialog takes it again.
+class KeyboardBack : public QObject {
+public:
+    explicit KeyboardBack(QDialog& dialog) : m_dialog(dialog) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched != &m_dialog && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            QTimer::singleShot(0, &m_dialog, [this] {
+                if (m_dialog.isVisible() && QApplication::activeModalWidget() == &m_dialog
+                    && QApplication::activeWindow() != &m_dialog)
+                    m_dialog.activateWindow();
+            });
+        }
+        return false;
+    }
+
+private:
+    QDialog& m_dialog;
+};
+
+} // namespace
 
 QString PromptFileName(FileDialogKind kind, const QString& title, const QString& proposed,
                        QWidget* parent)
@@ -37,6 +66,9 @@ QString PromptFileName(FileDialogKind kind, const QString& title, const QString&
             dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
+
+    KeyboardBack keyboardBack(dialog);
+    qApp->installEventFilter(&keyboardBack);
 
     QPointer<QWidget> owner = parent;
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -1,0 +1,15 @@
+#pragma once
+
+// The about box, dialog template 100: the icon, the version line, one more
+// line and OK. Any way of closing it returns to the game unchanged.
+
+#include "framework/dialog.h"
+
+class CAboutDlg : public fw::Dialog {
+public:
+    CAboutDlg();
+    ~CAboutDlg() override;
+
+protected:
+    void DoDataExchange(fw::DataExchange& dx) override;
+};
