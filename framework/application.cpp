@@ -62,6 +62,9 @@ Application* GetApp()
 
 int Application::Run(int argc, char** argv)
 {
+    // The application that runs is the one the framework serves.
+    g_pApp = this;
+
     // A QApplication that already exists (a test's) is used as it is, and
     // the arguments are taken as given.
     std::unique_ptr<QApplication> ownApp;
