@@ -2,6 +2,7 @@
 
 #include "framework/command_line.h"
 #include "framework/constants.h"
+#include "framework/display_check.h"
 #include "framework/doc_template.h"
 #include "framework/file_dialogs.h"
 #include "framework/frame_window.h"
@@ -69,6 +70,11 @@ int Application::Run(int argc, char** argv)
     // the arguments are taken as given.
     std::unique_ptr<QApplication> ownApp;
     if (QCoreApplication::instance() == nullptr) {
+        if (const QString why = WhyNoDisplay(argc, argv); !why.isEmpty()) {
+            const QString program = argc > 0 && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0]) : QString();
+            Complain(QFileInfo(program).fileName(), why);
+            return EXIT_FAILURE;
+        }
         m_argc = argc;
         ownApp = std::make_unique<QApplication>(m_argc, argv);
         m_arguments = QCoreApplication::arguments().mid(1);
