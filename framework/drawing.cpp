@@ -168,19 +168,24 @@ bool RectangleDiffers(const uchar* bits, qsizetype stride, int x0, int x1, int y
                       int left, int top, int right, int bottom, quint32 pen, quint32 brush)
 {
     const int n = x1 - x0;
-    // The outline rows that lie inside the clip.
-    for (const int y : {top, bottom - 1}) {
-        if (y >= y0 && y < y1
-            && Differs(reinterpret_cast<const quint32*>(bits + y * stride) + x0, n, pen))
-            return true;
-    }
+    const auto outlineDiffers = [&] {
+        for (const int y : {top, bottom - 1}) {
+            if (y >= y0 && y < y1
+                && Differs(reinterpret_cast<const quint32*>(bits + y * stride) + x0, n, pen))
+                return true;
+        }
+        return false;
+    };
+    // Every rectangle at least 3 wide has inside rows; narrower ones are
+    // all outline.
     const int inTop = std::max(top + 1, y0);
     const int inBottom = std::min(bottom - 1, y1);
     if (inTop >= inBottom)
-        return false;
+        return outlineDiffers();
 
-    // Every rectangle at least 3 wide has inside rows; narrower ones are
-    // all outline.
+    // The first inside row goes first: a rectangle drawn over another
+    // picture, or in another brush over its own outline, differs there, and
+    // every row read before the first difference is a wait for memory.
     constexpr int kMaxQuads = 16;
     if (n >= 4 && n <= 4 * kMaxQuads) {
         // The brush everywhere but on the left and right edges, where they
@@ -196,21 +201,27 @@ bool RectangleDiffers(const uchar* bits, qsizetype stride, int x0, int x1, int y
                     inside[k][lane] = pen;
             }
         }
-        return InsideDiffersFor(std::make_integer_sequence<int, kMaxQuads>(), quads, bits, stride,
-                                x0, n, inTop, inBottom, inside);
+        const auto rows = [&](int from, int to) {
+            return InsideDiffersFor(std::make_integer_sequence<int, kMaxQuads>(), quads, bits,
+                                    stride, x0, n, from, to, inside);
+        };
+        return rows(inTop, inTop + 1) || outlineDiffers() || rows(inTop + 1, inBottom);
     }
     const int in0 = std::max(left + 1, x0);
     const int in1 = std::min(right - 1, x1);
-    for (int y = inTop; y < inBottom; ++y) {
-        const auto* line = reinterpret_cast<const quint32*>(bits + y * stride);
-        for (const int x : {left, right - 1}) {
-            if (x >= x0 && x < x1 && line[x] != pen)
+    const auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(bits + y * stride);
+            for (const int x : {left, right - 1}) {
+                if (x >= x0 && x < x1 && line[x] != pen)
+                    return true;
+            }
+            if (in0 < in1 && Differs(line + in0, in1 - in0, brush))
                 return true;
         }
-        if (in0 < in1 && Differs(line + in0, in1 - in0, brush))
-            return true;
-    }
-    return false;
+        return false;
+    };
+    return rows(inTop, inTop + 1) || outlineDiffers() || rows(inTop + 1, inBottom);
 }
 
 } // namespace
