@@ -15,9 +15,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -76,6 +78,23 @@ Qt::ToolBarArea AreaOf(std::uint32_t style)
 QString LiteralTitle(QString title)
 {
     return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+// The client window as the view asked for it. A sunken client edge is a
+// 2-pixel sunken panel around the view, so the view's own origin stays the
+// first pixel inside the edge and its drawing needs no offset.
+QWidget* WithEdge(View* view, const CreateParams& params)
+{
+    if ((params.exStyle & WS_EX_CLIENTEDGE) == 0)
+        return view;
+    auto* edge = new QFrame;
+    edge->setObjectName(QStringLiteral("ClientEdge"));
+    edge->setFrameStyle(QFrame::WinPanel | QFrame::Sunken); // always 2 pixels wide
+    auto* layout = new QVBoxLayout(edge);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view);
+    return edge;
 }
 
 } // namespace
@@ -158,8 +177,14 @@ int FrameWindow::OnCreate(const CreateParams&)
         delete made;
         return -1;
     }
+    CreateParams viewParams;
+    viewParams.style = WS_CHILD | WS_VISIBLE | WS_BORDER;
+    if (!view->PreCreateWindow(viewParams)) {
+        delete view;
+        return -1;
+    }
     m_pView = view;
-    setCentralWidget(view);
+    setCentralWidget(WithEdge(view, viewParams));
     if (Document* document = m_pContext->document) {
         view->SetDocument(document);
         document->SetView(view);
@@ -178,6 +203,7 @@ void FrameWindow::DestroyWindowParts()
         delete m_pView;
         m_pView = nullptr;
     }
+    delete centralWidget(); // the view's edge, if it had one
     for (QAction* action : m_accelerators)
         delete action;
     m_accelerators.clear();

@@ -12,6 +12,10 @@
 // Between events the idle update enables each menu item, accelerator and bar
 // button only while some target on that route takes its command.
 //
+// The view's PreCreateWindow decides its edge: with a sunken client edge the
+// frame's central widget is a 2-pixel sunken panel holding the view, which
+// takes what the panel leaves inside.
+//
 // The window's size in CreateParams is its outer size, the window manager's
 // frame included; without WS_THICKFRAME the window cannot be resized and
 // keeps that outer size once the frame's size is known (after it is shown).

@@ -39,6 +39,9 @@ protected:
                 m_frame->SetMessageText(CommandPrompt(m_nID));
             break;
         case QEvent::Leave:
+        case QEvent::Hide:
+            // Docking the bar elsewhere hides and shows the button under the
+            // pointer, and Qt sends it no Leave then.
             if (m_bFlyBy && m_frame)
                 m_frame->ShowIdleMessage();
             break;

@@ -1,7 +1,9 @@
 #include "framework/view.h"
 
+#include "framework/constants.h"
 #include "framework/document.h"
 #include "framework/drawing.h"
+#include "framework/frame_window.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -27,6 +29,13 @@ View::~View()
 {
     if (m_pDocument != nullptr && m_pDocument->GetView() == this)
         m_pDocument->SetView(nullptr);
+}
+
+bool View::PreCreateWindow(CreateParams& params)
+{
+    params.style &= ~WS_BORDER;
+    params.exStyle |= WS_EX_CLIENTEDGE;
+    return true;
 }
 
 void View::OnInitialUpdate()

@@ -4,7 +4,9 @@
 //
 // The client area is the whole widget: its origin is the top left pixel the
 // view can draw, and whatever edge the frame puts around the view lies
-// outside it. The view keeps a backing image of that area in logical pixels
+// outside it. The base PreCreateWindow asks for a sunken client edge
+// (WS_EX_CLIENTEDGE), which the frame draws as a 2-pixel sunken panel
+// around the view. The view keeps a backing image of that area in logical pixels
 // (RGB32). Drawing contexts (framework/drawing.h) draw into the image at any
 // moment. A paint request erases the image to the window colour (the
 // palette's Base colour, the colour of a window's content), runs OnDraw and
@@ -33,6 +35,7 @@ namespace fw {
 
 class DC;
 class Document;
+struct CreateParams;
 
 // Key-state flags that OnLButtonDown receives.
 constexpr unsigned MK_LBUTTON = 0x0001;
@@ -51,6 +54,11 @@ public:
 
     Document* GetDocument() const { return m_pDocument; }
     void SetDocument(Document* document) { m_pDocument = document; }
+
+    // May change the view window's creation parameters before the frame
+    // makes it its client: the base puts a sunken client edge in place of a
+    // plain border. False stops the frame's creation.
+    virtual bool PreCreateWindow(CreateParams& params);
 
     // Paints the client area; `dc` is the paint request's context.
     virtual void OnDraw(DC* dc) = 0;

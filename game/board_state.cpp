@@ -41,7 +41,17 @@ bool CBoardState::TryPlace(int x, int y, bool commit)
 
 int CBoardState::CurrentPlayer() const
 {
-    return g_nTurn % m_nPlayers;
+    // The player count is 2 or 3 in play; a constant divisor turns the
+    // division into a multiplication, with the same (truncating) result for
+    // every turn value. Any other count takes the general division.
+    switch (m_nPlayers) {
+    case 2:
+        return g_nTurn % 2;
+    case 3:
+        return g_nTurn % 3;
+    default:
+        return g_nTurn % m_nPlayers;
+    }
 }
 
 void CBoardState::SetPlayersFromOpponent(int opponentIndex)
@@ -60,13 +70,18 @@ bool CBoardState::Matches(int col, int row, int player) const
 
 bool CBoardState::WindowHasFour(int col, int row, int dCol, int dRow, int player) const
 {
-    int run = 0;
-    for (int d = -3; d <= 3; ++d) {
-        run = Matches(col + d * dCol, row + d * dRow, player) ? run + 1 : 0;
-        if (run == 4)
-            return true;
-    }
-    return false;
+    // Every four consecutive positions of the window include its centre, so
+    // a run of four exists exactly when the centre matches and the matches
+    // next to it on both sides, counted outwards up to three each, make at
+    // least three. Counting outwards reads no cell beyond the first miss.
+    if (!Matches(col, row, player))
+        return false;
+    int run = 1;
+    for (int d = 1; d <= 3 && Matches(col + d * dCol, row + d * dRow, player); ++d)
+        ++run;
+    for (int d = 1; d <= 3 && Matches(col - d * dCol, row - d * dRow, player); ++d)
+        ++run;
+    return run >= 4;
 }
 
 bool CBoardState::CheckFour(int col, int row) const

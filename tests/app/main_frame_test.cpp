@@ -12,6 +12,7 @@
 #include "view/corvastin_view.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
@@ -90,7 +91,13 @@ TEST_F(MainFrameTest, WindowHasItsTitleBarsAndFixedOuterSize)
     EXPECT_FALSE(frame.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(frame.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_NE(dynamic_cast<CCorvastinView*>(frame.GetActiveView()), nullptr);
-    EXPECT_EQ(frame.centralWidget(), frame.GetActiveView());
+    // The client is the view inside its 2-pixel sunken edge.
+    auto* edge = qobject_cast<QFrame*>(frame.centralWidget());
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(edge->frameWidth(), 2);
+    EXPECT_EQ(frame.GetActiveView()->parentWidget(), edge);
+    EXPECT_EQ(frame.GetActiveView()->geometry(), edge->contentsRect());
 
     QToolBar* bar = frame.Tools().GetToolBarCtrl();
     EXPECT_EQ(frame.Tools().GetDlgCtrlID(), AFX_IDW_TOOLBAR);

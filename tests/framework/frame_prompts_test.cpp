@@ -10,10 +10,12 @@
 #include "framework/constants.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -70,6 +72,24 @@ TEST_F(FramePrompts, ButtonShowsItsPromptWhileThePointerRestsOnItAndNoToolTip)
     EXPECT_EQ(Pane(), QStringLiteral("新規ゲームを開始します"));
     EXPECT_FALSE(ShowsToolTip(button));
     QTest::mouseMove(frame->GetActiveView(), frame->GetActiveView()->rect().center());
+    EXPECT_EQ(Pane(), kIdle);
+}
+
+TEST_F(FramePrompts, ButtonPromptGoesWhenTheButtonIsHiddenUnderThePointer)
+{
+    // Dragging the bar to another edge hides and shows its buttons, and the
+    // one that was under the pointer gets no Leave: its prompt must go with
+    // the Hide, or it stays in the pane wherever the pointer goes.
+    Load();
+    QToolButton* button = frame->toolBar.GetButton(0);
+    ASSERT_NE(button, nullptr);
+    // The Enter alone, as a drag holding the mouse delivers it: Qt then
+    // keeps no record of the button being under the pointer.
+    const QPointF centre = button->rect().center();
+    QEnterEvent enter(centre, button->mapTo(frame.get(), centre), button->mapToGlobal(centre));
+    QApplication::sendEvent(button, &enter);
+    ASSERT_EQ(Pane(), QStringLiteral("新規ゲームを開始します"));
+    frame->toolBar.GetToolBarCtrl()->hide();
     EXPECT_EQ(Pane(), kIdle);
 }
 

@@ -76,11 +76,12 @@ TEST_F(FrameWindowTest, StyleGivesMinimizeButNoMaximizeAndAFixedOuterSize)
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
     EXPECT_EQ(frame->frameGeometry().size(), QSize(510, 600));
-    // The view has what the menu, tool and status bars leave.
+    // The view has what the menu, tool and status bars and its 2-pixel
+    // sunken edge leave.
     QWidget* view = frame->GetActiveView();
-    EXPECT_EQ(view->width(), frame->width());
+    EXPECT_EQ(view->width(), frame->width() - 4);
     EXPECT_EQ(view->height(), frame->height() - frame->menuBar()->height() - frame->toolBar.GetToolBarCtrl()->height()
-                                  - frame->statusBar.GetStatusBarCtrl()->height());
+                                  - frame->statusBar.GetStatusBarCtrl()->height() - 4);
 }
 
 TEST_F(FrameWindowTest, StatusBarPanesAreAsWideAsTheirTexts)
