@@ -47,6 +47,9 @@ constexpr int kGridPixels = 20000;
 constexpr auto kStartTimeout = std::chrono::seconds(20);
 constexpr auto kExitTimeout = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(1);
+// Between two starts, so that the last program's exit (its X resources,
+// its pages) is over before the next one is timed.
+constexpr auto kPause = std::chrono::milliseconds(500);
 
 struct Program {
     std::string name;
@@ -324,6 +327,7 @@ int main(int argc, char** argv)
         for (size_t k = 0; k < order.size(); ++k)
             order[k] = run % 2 ? order.size() - 1 - k : k;
         for (size_t k : order) {
+            std::this_thread::sleep_for(kPause);
             const auto sample = measure(display, programs[k], settleMs);
             if (!sample)
                 return 1;
