@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstring>
+#include <memory>
 
 #include <X11/Xlib.h>
 
@@ -24,11 +25,19 @@ std::optional<QString> WhyNoDisplay(int argc, char** argv)
         return std::nullopt; // Qt may take Wayland
     if (display.isEmpty())
         return QStringLiteral("cannot show a window: no display (DISPLAY is not set)");
-    ::Display* connection = XOpenDisplay(display.constData());
-    if (connection == nullptr)
+    // The probe stays connected for the process's life: on a server with no
+    // other client (a bare X server, no window manager) closing it would
+    // reset the server, and the toolkit's own connection right after could
+    // be refused during the reset.
+    static std::unique_ptr<::Display, int (*)(::Display*)> probe(nullptr, XCloseDisplay);
+    static QByteArray probed;
+    if (probe == nullptr || probed != display) {
+        probe.reset(XOpenDisplay(display.constData()));
+        probed = display;
+    }
+    if (probe == nullptr)
         return QStringLiteral("cannot show a window: cannot open the display %1")
             .arg(QString::fromLocal8Bit(display));
-    XCloseDisplay(connection);
     return std::nullopt;
 }
 

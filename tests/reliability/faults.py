@@ -18,7 +18,7 @@ import time
 import traceback
 
 import xsession
-from monkey import find_board, kind
+from monkey import crop, find_board, kind
 
 ORGANISATION = "アプリケーション ウィザードで生成されたローカル アプリケーション"
 TIMEOUT = 20.0
@@ -72,8 +72,11 @@ class Case:
         self.s.args = list(args)
         self.s.start()
 
-    def main(self):
-        return self.s.wait_for(lambda w: kind(w) == "main", TIMEOUT, "the main window")
+    def main(self, focus=False):
+        main = self.s.wait_for(lambda w: kind(w) == "main", TIMEOUT, "the main window")
+        if focus:
+            self.d.focus(main)
+        return main
 
     def no_message_box(self, seconds=0.7):
         time.sleep(seconds)
@@ -82,7 +85,7 @@ class Case:
 
     def answer_message_box(self):
         box = self.s.wait_for(lambda w: kind(w) == "message", TIMEOUT, "a message box")
-        time.sleep(0.2)
+        self.d.focus(box)
         self.d.key("Return")
         self.s.wait_gone(lambda w: w.id == box.id, TIMEOUT, "the message box")
 
@@ -92,10 +95,7 @@ class Case:
         time.sleep(0.3)
         board = find_board(self.d, main)
         assert board is not None, "the board is not to be seen"
-        width, height, data = self.d.picture(main)
-        x0, y0 = board
-        return b"".join(data[((y0 + y) * width + x0) * 4:((y0 + y) * width + x0 + 501) * 4]
-                        for y in range(501))
+        return crop(self.d.picture(main), board)
 
     def play_a_little(self):
         """Ctrl+N, Esc in the setup dialog, three blocks: something to lose."""
@@ -108,9 +108,9 @@ class Case:
 
     def answers(self):
         """The program still takes commands: a new game brings its dialog."""
-        self.main()
+        self.main(focus=True)
         self.d.key("ctrl+n")
-        self.s.wait_for(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
+        self.d.focus(self.s.wait_for(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog"))
         self.d.key("Escape")
         self.s.wait_gone(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
 
@@ -121,15 +121,15 @@ class Case:
         self.d.key(accelerator)
         title = "Open" if accelerator == "ctrl+o" else "Save As"
         dialog = self.s.wait_for(lambda w: w.name == title, TIMEOUT, f"the {title} dialog")
-        time.sleep(0.4)
+        time.sleep(0.3)
+        self.d.focus(dialog)
         self.d.key("ctrl+a")
         self.d.type_text(path)
         time.sleep(0.1)
         self.d.key("Return")
         if expect_question:
-            self.s.wait_for(lambda w: w.name == title and w.id != dialog.id, TIMEOUT,
-                            "the replace question")
-            time.sleep(0.2)
+            self.d.focus(self.s.wait_for(lambda w: w.name == title and w.id != dialog.id,
+                                         TIMEOUT, "the replace question"))
             self.d.key("y")
         return dialog
 
@@ -137,7 +137,7 @@ class Case:
         return self.main().name
 
     def quit(self):
-        self.main()
+        self.main(focus=True)
         self.d.key("alt+f")
         time.sleep(0.3)
         self.d.key("x")

@@ -10,6 +10,7 @@ not fail the run.
 """
 
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -29,8 +30,9 @@ def play_one_game(session, main, board, first_game):
     the game: the message box and the setup dialog of the next game."""
     d = session.display
     if first_game:
+        d.focus(main)
         d.key("ctrl+n")
-        session.wait_for(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
+        d.focus(session.wait_for(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog"))
         d.key("Escape")
         session.wait_gone(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
     bx, by = main.x + board[0], main.y + board[1]
@@ -40,9 +42,11 @@ def play_one_game(session, main, board, first_game):
         d.click(bx + col * 20 + 10, by + row * 20 + 10)
         time.sleep(1.0)
     box = session.wait_for(lambda w: kind(w) == "message", TIMEOUT, "the end-of-game box")
+    d.focus(box)
     d.key("Return")
     session.wait_gone(lambda w: w.id == box.id, TIMEOUT, "the end-of-game box")
-    session.wait_for(lambda w: kind(w) == "setup", TIMEOUT, "the next game's setup dialog")
+    d.focus(session.wait_for(lambda w: kind(w) == "setup", TIMEOUT,
+                             "the next game's setup dialog"))
     d.key("Escape")
     session.wait_gone(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
 
@@ -73,11 +77,13 @@ def describe(frames, depth=6):
 
 def main():
     binary = os.path.realpath(sys.argv[1])
-    report = tempfile.NamedTemporaryFile(prefix="memcheck-", suffix=".xml", delete=False).name
-    os.chmod(report, 0o666)
+    # One report per process: a library may fork a helper, whose copy of
+    # memcheck would write into the same file.
+    reports = tempfile.mkdtemp(prefix="memcheck-")
+    os.chmod(reports, 0o777)
     wrapper = ["valgrind", "--tool=memcheck", "--leak-check=full",
                "--show-leak-kinds=definite", "--num-callers=30", "--xml=yes",
-               f"--xml-file={report}"]
+               f"--xml-file={reports}/%p.xml"]
     user = 65534 if os.geteuid() == 0 else None
     with xsession.Session(binary, user=user) as session:
         started = time.monotonic()
@@ -90,6 +96,7 @@ def main():
             return 1
         play_one_game(session, main_window, board, first_game=True)
         play_one_game(session, main_window, board, first_game=False)
+        session.display.focus(main_window)
         session.display.key("alt+f")
         time.sleep(1.0)
         session.display.key("x")
@@ -97,7 +104,8 @@ def main():
         print(f"under memcheck: start, two games and quit in {time.monotonic() - started:.0f} s, "
               f"exit {code}")
 
-    tree = ET.parse(report)
+        pid = session.program.pid
+    tree = ET.parse(os.path.join(reports, f"{pid}.xml"))
     failures, others = [], 0
     for error in tree.getroot().findall("error"):
         what = error.findtext("kind")
@@ -112,9 +120,10 @@ def main():
                 failures.append(f"definitely lost: {text}\n{describe(frames)}")
             else:
                 others += 1
+                print(f"not ours: {text}\n{describe(past_allocator(frames), 4)}")
         elif ours(frames, binary):
             failures.append(f"{what}: {error.findtext('what')}\n{describe(frames)}")
-    os.unlink(report)
+    shutil.rmtree(reports, ignore_errors=True)
     print(f"memcheck: {len(failures)} reports in our code, {others} definite leaks in "
           f"libraries (not ours)")
     for failure in failures:

@@ -36,7 +36,7 @@ def kind(window):
         return "popup"  # menus, tool tips, completers
     if window.name.startswith("Corvastin - "):
         return "main"
-    if window.width < 150 and window.height < 150:
+    if window.type == "_NET_WM_WINDOW_TYPE_UTILITY":
         return "toolbar"  # the tool bar floating in a window of its own
     if window.name == "Corvastin":
         return "message"
@@ -314,8 +314,10 @@ def run(args):
             main = monkey.main()
 
         # It still answers: a new game brings the setup dialog, Esc closes it.
+        session.display.focus(main)
         session.display.key("ctrl+n")
-        session.wait_for(lambda w: kind(w) == "setup", what="the setup dialog")
+        session.display.focus(session.wait_for(lambda w: kind(w) == "setup",
+                                               what="the setup dialog"))
         session.display.key("Escape")
         session.wait_gone(lambda w: kind(w) == "setup", what="the setup dialog")
 
@@ -366,6 +368,7 @@ def run(args):
             if box:
                 print(f"note: after the {name} the window differs outside the board in {box}")
 
+        session.display.focus(monkey.main())
         session.display.key("alt+f")
         time.sleep(0.3)
         session.display.key("x")

@@ -49,6 +49,9 @@ _x11.XMapWindow.argtypes = [_c.c_void_p, _c.c_ulong]
 _x11.XChangeProperty.argtypes = [_c.c_void_p, _c.c_ulong, _c.c_ulong, _c.c_ulong, _c.c_int, _c.c_int,
                                  _c.c_void_p, _c.c_int]
 _x11.XSetErrorHandler.restype = _c.c_void_p
+_x11.XGetAtomName.restype = _c.c_void_p
+_x11.XGetAtomName.argtypes = [_c.c_void_p, _c.c_ulong]
+_x11.XSetInputFocus.argtypes = [_c.c_void_p, _c.c_ulong, _c.c_int, _c.c_ulong]
 _xtst.XTestFakeMotionEvent.argtypes = [_c.c_void_p, _c.c_int, _c.c_int, _c.c_int, _c.c_ulong]
 _xtst.XTestFakeButtonEvent.argtypes = [_c.c_void_p, _c.c_uint, _c.c_int, _c.c_ulong]
 _xtst.XTestFakeKeyEvent.argtypes = [_c.c_void_p, _c.c_uint, _c.c_int, _c.c_ulong]
@@ -89,11 +92,12 @@ ALL_PLANES = 0xFFFFFFFF
 
 
 class Window:
-    """A viewable top-level window: id, title, geometry on the screen, and
-    whether it is an override-redirect one (menus, tool tips)."""
+    """A viewable top-level window: id, title, geometry on the screen,
+    whether it is an override-redirect one (menus, tool tips), and its first
+    window type ("_NET_WM_WINDOW_TYPE_DIALOG" and the like, "" for none)."""
 
-    def __init__(self, wid, name, x, y, width, height, popup):
-        self.id, self.name, self.popup = wid, name, popup
+    def __init__(self, wid, name, x, y, width, height, popup, type_=""):
+        self.id, self.name, self.popup, self.type = wid, name, popup, type_
         self.x, self.y, self.width, self.height = x, y, width, height
 
     def __repr__(self):
@@ -133,6 +137,14 @@ class Display:
         try:
             if kind == "cardinal":
                 return _c.cast(data, _c.POINTER(_c.c_ulong))[0] if count.value else None
+            if kind == "atom":
+                if not count.value:
+                    return ""
+                name = _x11.XGetAtomName(self._dpy, _c.cast(data, _c.POINTER(_c.c_ulong))[0])
+                try:
+                    return _c.string_at(name).decode()
+                finally:
+                    _x11.XFree(name)
             return _c.string_at(data, count.value).decode("utf-8", "replace")
         finally:
             _x11.XFree(data)
@@ -165,7 +177,8 @@ class Display:
             if name is None:
                 name = self._property(wid, "WM_NAME", "text") or ""
             found.append(Window(wid, name, attrs.x, attrs.y, attrs.width, attrs.height,
-                                bool(attrs.override_redirect)))
+                                bool(attrs.override_redirect),
+                                self._property(wid, "_NET_WM_WINDOW_TYPE", "atom") or ""))
         return found
 
     def picture(self, window):
@@ -198,6 +211,13 @@ class Display:
         data = (_c.c_ulong * 2)(state, 0)
         atom = self._atom("WM_STATE")
         _x11.XChangeProperty(self._dpy, window.id, atom, atom, 32, 0, data, 2)
+
+    def focus(self, window):
+        """The keyboard to `window`, as a window manager gives it on a click:
+        without one, keys go wherever the pointer happens to be."""
+        _x11.XSetInputFocus(self._dpy, window.id, 1, 0)  # RevertToPointerRoot, CurrentTime
+        _x11.XSync(self._dpy, 0)
+        time.sleep(0.05)
 
     # Input, through XTest: what the X server gets from a real mouse and
     # keyboard.
@@ -269,7 +289,7 @@ class Session:
         os.chmod(self.home, 0o777)
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.size, "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-screen", "0", self.size, "-nolisten", "tcp",
              "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_fd)
