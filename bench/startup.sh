@@ -8,7 +8,7 @@
 # see bench/startup_driver.cpp for what is measured.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-runs=7
+runs=16
 build="$root/build"
 while [ $# -gt 0 ]; do
     case "$1" in
