@@ -351,6 +351,22 @@ class Session:
                 raise TimeoutError(f"no {what} within {timeout} s; windows: {self.windows()}")
             time.sleep(0.02)
 
+    def press_until(self, window, combo, predicate, what, timeout=20.0, tries=4):
+        """`combo` to `window` until a window for which `predicate` holds
+        comes up, which it returns. A key sent just after start-up can meet a
+        window that the toolkit has not made active yet, whose shortcuts then
+        do nothing; a key that was not lost opens the window, and a repeat
+        goes to that window instead, where these keys do nothing."""
+        for attempt in range(tries):
+            self.display.focus(window)
+            self.display.key(combo)
+            try:
+                return self.wait_for(predicate, timeout / tries, what)
+            except TimeoutError:
+                if attempt == tries - 1:
+                    raise
+        return None
+
     def wait_gone(self, predicate, timeout=10.0, what="a window"):
         deadline = time.monotonic() + timeout
         while any(predicate(w) for w in self.windows()):
