@@ -58,6 +58,31 @@ void DrawBlocksFull(benchmark::State& state, bool shown)
     }
 }
 
+// The other extreme: every block changes colour at every call (two boards
+// whose codes differ everywhere, drawn in turn), so every inside is written.
+void BM_DrawBlocks625_Recolour_Image(benchmark::State& state)
+{
+    Board board(false);
+    bench::FillWithoutLines(board.view, 25, 3);
+    int codes[2][BOARD_COLUMNS][BOARD_ROWS];
+    for (int i = 0; i < BOARD_COLUMNS; ++i) {
+        for (int j = 0; j < BOARD_ROWS; ++j) {
+            codes[0][i][j] = board.view.m_board[i][j];
+            codes[1][i][j] = (board.view.m_board[i][j] + 1) % 3;
+        }
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < BOARD_COLUMNS; ++i)
+            for (int j = 0; j < BOARD_ROWS; ++j)
+                board.view.m_board[i][j] = codes[turn][i][j];
+        board.view.DrawBlocks();
+        benchmark::ClobberMemory();
+        turn ^= 1;
+    }
+}
+BENCHMARK(BM_DrawBlocks625_Recolour_Image);
+
 void BM_DrawGrid_Image(benchmark::State& state)
 {
     DrawGrid(state, false);

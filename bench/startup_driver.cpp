@@ -36,6 +36,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -46,6 +47,9 @@ constexpr int kGridPixels = 20000;
 constexpr auto kStartTimeout = std::chrono::seconds(20);
 constexpr auto kExitTimeout = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(1);
+// Between two starts, so that the last program's exit (its X resources,
+// its pages) is over before the next one is timed.
+constexpr auto kPause = std::chrono::milliseconds(500);
 
 struct Program {
     std::string name;
@@ -323,6 +327,7 @@ int main(int argc, char** argv)
         for (size_t k = 0; k < order.size(); ++k)
             order[k] = run % 2 ? order.size() - 1 - k : k;
         for (size_t k : order) {
+            std::this_thread::sleep_for(kPause);
             const auto sample = measure(display, programs[k], settleMs);
             if (!sample)
                 return 1;
@@ -354,9 +359,18 @@ int main(int argc, char** argv)
             paintRatio.push_back(samples[0][r].paintMs / samples[1][r].paintMs);
             rssRatio.push_back(double(samples[0][r].rssKb) / double(samples[1][r].rssKb));
         }
-        std::printf("ratio %s / %s: start-up %.3f, rss %.3f (median of per-run ratios)\n",
-                    programs[0].name.c_str(), programs[1].name.c_str(), median(paintRatio),
-                    median(rssRatio));
+        // The spread tells whether a ratio near a target is the program or
+        // the machine's noise.
+        auto quartiles = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return std::pair(v[v.size() / 4], v[(3 * v.size()) / 4]);
+        };
+        const auto [paintLow, paintHigh] = quartiles(paintRatio);
+        const auto [rssLow, rssHigh] = quartiles(rssRatio);
+        std::printf("ratio %s / %s, median of per-run ratios (quartiles):\n",
+                    programs[0].name.c_str(), programs[1].name.c_str());
+        std::printf("  start-up %.3f (%.3f .. %.3f)\n", median(paintRatio), paintLow, paintHigh);
+        std::printf("  rss      %.3f (%.3f .. %.3f)\n", median(rssRatio), rssLow, rssHigh);
     }
     return 0;
 }

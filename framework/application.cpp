@@ -30,10 +30,12 @@ const QString kSettingsSection = QStringLiteral("Settings");
 const QString kPreviewEntry = QStringLiteral("PreviewPages");
 
 // What the program's user reads on the terminal when something outside the
-// windows went wrong.
-void Complain(const QString& appName, const QString& text)
+// windows went wrong: one line, after the program's file name.
+QString g_program = QStringLiteral("corvastin");
+
+void Complain(const QString& text)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(appName), qPrintable(text));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(g_program), qPrintable(text));
 }
 
 } // namespace
@@ -66,13 +68,16 @@ int Application::Run(int argc, char** argv)
     // The application that runs is the one the framework serves.
     g_pApp = this;
 
+    const QString program = argc > 0 && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0])
+                                                          : QStringLiteral("corvastin");
+    g_program = QFileInfo(program).fileName();
+
     // A QApplication that already exists (a test's) is used as it is, and
     // the arguments are taken as given.
     std::unique_ptr<QApplication> ownApp;
     if (QCoreApplication::instance() == nullptr) {
-        if (const QString why = WhyNoDisplay(argc, argv); !why.isEmpty()) {
-            const QString program = argc > 0 && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0]) : QString();
-            Complain(QFileInfo(program).fileName(), why);
+        if (const std::optional<QString> why = WhyNoDisplay(argc, argv)) {
+            Complain(*why);
             return EXIT_FAILURE;
         }
         m_argc = argc;
@@ -85,8 +90,6 @@ int Application::Run(int argc, char** argv)
     }
 
     if (m_strAppName.isEmpty()) {
-        const QString program = argc > 0 && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0])
-                                                              : QCoreApplication::applicationFilePath();
         m_strAppName = LoadString(AFX_IDS_APP_TITLE).value_or(QFileInfo(program).completeBaseName());
     }
     QCoreApplication::setApplicationName(m_strAppName);
@@ -119,7 +122,7 @@ bool Application::InitInstance()
 int Application::ExitInstance()
 {
     if (m_bProfileLoaded && !SaveStdProfileSettings())
-        Complain(m_strAppName, QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
+        Complain(QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
     m_settings.reset();
     return m_nExitCode;
 }
@@ -269,7 +272,7 @@ bool Application::ProcessShellCommand(CommandLineInfo& info)
     case CommandLineInfo::FileDDE:
         // There is no DDE on this platform; a start-up asked for it would
         // end with no window, which is a failure.
-        Complain(m_strAppName, QStringLiteral("the /dde switch is not supported"));
+        Complain(QStringLiteral("the /dde switch is not supported"));
         return false;
 
     case CommandLineInfo::FileNothing:

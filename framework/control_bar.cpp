@@ -1,5 +1,6 @@
 #include "framework/control_bar.h"
 
+#include "framework/constants.h"
 #include "framework/frame_window.h"
 
 namespace fw {
@@ -40,6 +41,33 @@ void ControlBar::Destroy()
     delete m_pWidget.data();
     m_pWidget = nullptr;
     m_pFrame = nullptr;
+}
+
+Qt::ToolBarAreas ToolBarAreasOf(std::uint32_t align)
+{
+    Qt::ToolBarAreas areas;
+    if ((align & CBRS_ALIGN_TOP) != 0)
+        areas |= Qt::TopToolBarArea;
+    if ((align & CBRS_ALIGN_BOTTOM) != 0)
+        areas |= Qt::BottomToolBarArea;
+    if ((align & CBRS_ALIGN_LEFT) != 0)
+        areas |= Qt::LeftToolBarArea;
+    if ((align & CBRS_ALIGN_RIGHT) != 0)
+        areas |= Qt::RightToolBarArea;
+    return areas;
+}
+
+Qt::ToolBarArea ToolBarAreaOf(std::uint32_t style)
+{
+    if ((style & CBRS_ALIGN_TOP) != 0)
+        return Qt::TopToolBarArea;
+    if ((style & CBRS_ALIGN_BOTTOM) != 0)
+        return Qt::BottomToolBarArea;
+    if ((style & CBRS_ALIGN_LEFT) != 0)
+        return Qt::LeftToolBarArea;
+    if ((style & CBRS_ALIGN_RIGHT) != 0)
+        return Qt::RightToolBarArea;
+    return Qt::TopToolBarArea;
 }
 
 } // namespace fw

@@ -49,4 +49,9 @@ private:
     std::uint32_t m_dwDockStyle = 0;
 };
 
+// The tool-bar areas of a frame that the CBRS_ALIGN_* bits of `align` name.
+Qt::ToolBarAreas ToolBarAreasOf(std::uint32_t align);
+// The one area a bar style docks at: its first CBRS_ALIGN_* bit, else the top.
+Qt::ToolBarArea ToolBarAreaOf(std::uint32_t style);
+
 } // namespace fw

@@ -1,10 +1,9 @@
 #include "framework/dialog.h"
 
-#include "framework/application.h"
 #include "framework/constants.h"
 #include "framework/data_exchange.h"
 #include "framework/dialog_units.h"
-#include "framework/frame_window.h"
+#include "framework/modal_owner.h"
 #include "framework/resources.h"
 
 #include <QApplication>
@@ -137,11 +136,7 @@ QWidget* Dialog::Owner() const
     if (m_pParent != nullptr)
         return m_pParent->window();
     // A dialog opened over an open modal window belongs to that window.
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    if (Application* app = GetApp(); app != nullptr && app->MainWindow() != nullptr)
-        return app->MainWindow();
-    return nullptr;
+    return DefaultModalOwner();
 }
 
 void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
@@ -246,10 +241,7 @@ int Dialog::DoModal()
 
     delete m_pWindow.data();
     m_controls.clear();
-    // The window the dialog covered gets the keyboard back, also where no
-    // window manager hands it on.
-    if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr)
-        owner->activateWindow();
+    ReturnKeyboardTo(owner);
     return outcome;
 }
 

@@ -3,45 +3,42 @@
 #include <QByteArray>
 
 #include <cstring>
+#include <memory>
 
-// X11 headers come after Qt's: they define macros that clash with Qt names.
 #include <X11/Xlib.h>
 
 namespace fw {
 
-namespace {
-
-// The platform Qt will take: a -platform argument, else QT_QPA_PLATFORM,
-// else Wayland in a Wayland session, else X11 (Qt's default here).
-QByteArray ChosenPlatform(int argc, char** argv)
+std::optional<QString> WhyNoDisplay(int argc, char** argv)
 {
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    QByteArray display = qgetenv("DISPLAY");
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return QByteArray(argv[i + 1]);
+            platform = argv[i + 1];
+        else if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
+            display = argv[i + 1];
     }
-    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    if (!chosen.isEmpty())
-        return chosen;
-    if (qgetenv("XDG_SESSION_TYPE") == "wayland" && !qgetenv("WAYLAND_DISPLAY").isEmpty())
-        return "wayland";
-    return "xcb";
-}
-
-} // namespace
-
-QString WhyNoDisplay(int argc, char** argv)
-{
-    // "xcb" or a list of platforms to try, X11 first.
-    if (!ChosenPlatform(argc, argv).startsWith("xcb"))
-        return {};
-    const QByteArray name = qgetenv("DISPLAY");
-    if (name.isEmpty())
-        return QStringLiteral("no X display to show the window on (DISPLAY is not set)");
-    Display* display = XOpenDisplay(name.constData());
-    if (display == nullptr)
-        return QStringLiteral("cannot connect to the X display \"%1\"").arg(QString::fromLocal8Bit(name));
-    XCloseDisplay(display);
-    return {};
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return std::nullopt;
+    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return std::nullopt; // Qt may take Wayland
+    if (display.isEmpty())
+        return QStringLiteral("cannot show a window: no display (DISPLAY is not set)");
+    // The probe stays connected for the process's life: on a server with no
+    // other client (a bare X server, no window manager) closing it would
+    // reset the server, and the toolkit's own connection right after could
+    // be refused during the reset.
+    static std::unique_ptr<::Display, int (*)(::Display*)> probe(nullptr, XCloseDisplay);
+    static QByteArray probed;
+    if (probe == nullptr || probed != display) {
+        probe.reset(XOpenDisplay(display.constData()));
+        probed = display;
+    }
+    if (probe == nullptr)
+        return QStringLiteral("cannot show a window: cannot open the display %1")
+            .arg(QString::fromLocal8Bit(display));
+    return std::nullopt;
 }
 
 } // namespace fw

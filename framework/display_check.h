@@ -1,15 +1,19 @@
 #pragma once
 
-// Whether the window system can be reached before the toolkit starts: Qt's
-// X11 platform aborts the process (with a core dump and several lines of
-// advice) when it cannot connect to the X server, so the connection is
-// tried first, and only where Qt would use X11.
+// Whether the toolkit will find a display. Qt aborts the process when its
+// window-system plugin cannot start; for the usual X11 case the framework
+// finds out first, so that the user reads one line and the exit status
+// says failure rather than a crash.
 
 #include <QString>
 
+#include <optional>
+
 namespace fw {
 
-// Empty when the toolkit may start; else one sentence saying why not.
-QString WhyNoDisplay(int argc, char** argv);
+// Why no window can be shown, or nothing when the display answers (or a
+// platform other than X11 was asked for, which Qt checks itself). `argv`
+// may carry Qt's own -platform and -display options.
+std::optional<QString> WhyNoDisplay(int argc, char** argv);
 
 } // namespace fw

@@ -14,7 +14,10 @@
 //
 // Coordinates are logical pixels of the view's client area, origin top left,
 // y downwards; whatever falls outside the image is clipped. Pixels are
-// written straight into the image: no antialiasing, no blending.
+// written straight into the image: no antialiasing, no blending. A span that
+// already holds its colour is left alone, so a context knows the area it
+// really changed and shows only that: redrawing a full board to place one
+// block puts one block's pixels on the screen.
 //
 // A context starts with a black solid pen of width 1 and a white brush, at
 // current point (0, 0). Pens and brushes are solid and 1 pixel wide. A
@@ -79,13 +82,14 @@ public:
 
 protected:
     explicit DC(View* view);
-    // The pixels drawn so far, clipped to the image.
+    // The bounds of the pixels changed so far, clipped to the image; pixels
+    // drawn in the colour they already had do not count.
     QRect Dirty() const;
 
     View* m_pView;
 
 private:
-    // Grows the drawn area by the pixels x0 <= x < x1, y0 <= y < y1.
+    // Grows the changed area by the pixels x0 <= x < x1, y0 <= y < y1.
     void Touch(int x0, int y0, int x1, int y1)
     {
         m_dirtyLeft = x0 < m_dirtyLeft ? x0 : m_dirtyLeft;

@@ -1,6 +1,7 @@
 #include "framework/file_dialogs.h"
 
 #include "framework/constants.h"
+#include "framework/modal_owner.h"
 #include "framework/resources.h"
 
 #include <QApplication>
@@ -72,10 +73,7 @@ QString PromptFileName(FileDialogKind kind, const QString& title, const QString&
 
     QPointer<QWidget> owner = parent;
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    // The window the dialog covered gets the keyboard back, also where no
-    // window manager hands it on.
-    if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr)
-        owner->activateWindow();
+    ReturnKeyboardTo(owner);
     if (!accepted)
         return {};
     return dialog.selectedFiles().value(0);

@@ -46,33 +46,6 @@ Qt::WindowFlags FlagsOf(std::uint32_t style)
     return flags;
 }
 
-Qt::ToolBarAreas AreasOf(std::uint32_t align)
-{
-    Qt::ToolBarAreas areas;
-    if ((align & CBRS_ALIGN_TOP) != 0)
-        areas |= Qt::TopToolBarArea;
-    if ((align & CBRS_ALIGN_BOTTOM) != 0)
-        areas |= Qt::BottomToolBarArea;
-    if ((align & CBRS_ALIGN_LEFT) != 0)
-        areas |= Qt::LeftToolBarArea;
-    if ((align & CBRS_ALIGN_RIGHT) != 0)
-        areas |= Qt::RightToolBarArea;
-    return areas;
-}
-
-Qt::ToolBarArea AreaOf(std::uint32_t style)
-{
-    if ((style & CBRS_ALIGN_TOP) != 0)
-        return Qt::TopToolBarArea;
-    if ((style & CBRS_ALIGN_BOTTOM) != 0)
-        return Qt::BottomToolBarArea;
-    if ((style & CBRS_ALIGN_LEFT) != 0)
-        return Qt::LeftToolBarArea;
-    if ((style & CBRS_ALIGN_RIGHT) != 0)
-        return Qt::RightToolBarArea;
-    return Qt::TopToolBarArea;
-}
-
 // Qt reads "[*]" in a window title as the modified-marker placeholder; a
 // file named that way must still show as it is.
 QString LiteralTitle(QString title)
@@ -348,7 +321,7 @@ void FrameWindow::UpdateDocking(ControlBar* bar)
     auto* toolBar = qobject_cast<QToolBar*>(bar != nullptr ? bar->Widget() : nullptr);
     if (toolBar == nullptr)
         return;
-    const Qt::ToolBarAreas areas = AreasOf(bar->DockingAlign() & m_dwDockAlign);
+    const Qt::ToolBarAreas areas = ToolBarAreasOf(bar->DockingAlign() & m_dwDockAlign);
     toolBar->setAllowedAreas(areas);
     toolBar->setMovable(areas != Qt::NoToolBarArea);
     toolBar->setFloatable(areas != Qt::NoToolBarArea);
@@ -359,7 +332,7 @@ void FrameWindow::DockControlBar(ControlBar* bar)
     auto* toolBar = qobject_cast<QToolBar*>(bar != nullptr ? bar->Widget() : nullptr);
     if (toolBar == nullptr)
         return;
-    addToolBar(AreaOf(bar->GetBarStyle()), toolBar);
+    addToolBar(ToolBarAreaOf(bar->GetBarStyle()), toolBar);
 }
 
 void FrameWindow::AddControlBar(ControlBar* bar)

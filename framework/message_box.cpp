@@ -3,6 +3,7 @@
 #include "framework/application.h"
 #include "framework/constants.h"
 #include "framework/frame_window.h"
+#include "framework/modal_owner.h"
 #include "framework/resources.h"
 
 #include <QApplication>
@@ -31,15 +32,6 @@ QMessageBox::Icon IconFor(unsigned type)
     default:
         return QMessageBox::NoIcon;
     }
-}
-
-QWidget* Owner()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    if (Application* app = GetApp(); app != nullptr && app->MainWindow() != nullptr)
-        return app->MainWindow();
-    return nullptr;
 }
 
 } // namespace
@@ -87,7 +79,7 @@ int MessageBox(const QString& text, unsigned type, unsigned /*helpId*/)
         break;
     }
 
-    QPointer<QWidget> owner = Owner();
+    QPointer<QWidget> owner = DefaultModalOwner();
     QMessageBox box(IconFor(type), MessageBoxCaption(), text, buttons, owner);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
@@ -95,10 +87,7 @@ int MessageBox(const QString& text, unsigned type, unsigned /*helpId*/)
     box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
 
     const int answer = box.exec();
-    // The window the box covered gets the keyboard back, as the user
-    // expects, also where no window manager hands it on.
-    if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr)
-        owner->activateWindow();
+    ReturnKeyboardTo(owner);
 
     switch (answer) {
     case QMessageBox::Cancel:

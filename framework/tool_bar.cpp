@@ -58,19 +58,6 @@ private:
     bool m_bFlyBy;
 };
 
-Qt::ToolBarArea AreaOf(std::uint32_t style)
-{
-    if ((style & CBRS_ALIGN_TOP) != 0)
-        return Qt::TopToolBarArea;
-    if ((style & CBRS_ALIGN_BOTTOM) != 0)
-        return Qt::BottomToolBarArea;
-    if ((style & CBRS_ALIGN_LEFT) != 0)
-        return Qt::LeftToolBarArea;
-    if ((style & CBRS_ALIGN_RIGHT) != 0)
-        return Qt::RightToolBarArea;
-    return Qt::TopToolBarArea;
-}
-
 } // namespace
 
 ToolBar::ToolBar() = default;
@@ -91,7 +78,7 @@ bool ToolBar::CreateEx(FrameWindow* parent, std::uint32_t /*ctrlStyle*/, std::ui
     bar->setAllowedAreas(Qt::NoToolBarArea);
     m_items.clear();
     Attach(parent, bar, id, style);
-    parent->addToolBar(AreaOf(style), bar);
+    parent->addToolBar(ToolBarAreaOf(style), bar);
     bar->setVisible((style & WS_VISIBLE) != 0);
     return true;
 }

@@ -10,6 +10,9 @@
 // line shows in the frame's message pane while the pointer rests on the
 // button. With CBRS_GRIPPER and docking enabled the bar has a handle to drag
 // it to another edge, where it turns to fit, or off the frame to float.
+// CBRS_SIZE_DYNAMIC is taken and changes nothing: Qt floats a tool bar as a
+// frameless window of one line of buttons that the user cannot resize, and
+// its layout would not wrap the buttons into rows if it could.
 
 #include "framework/constants.h"
 #include "framework/control_bar.h"

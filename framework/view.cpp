@@ -5,7 +5,9 @@
 #include "framework/drawing.h"
 #include "framework/frame_window.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -71,11 +73,20 @@ void View::Flush(const QRect& rect)
     // repaint from here would recurse.
     if (m_inPaint || m_flushing)
         return;
-    const QRect shown = rect & this->rect();
-    if (shown.isEmpty())
+    Show(rect);
+    // Separately, so a paint request that Qt joins to the first repaint is
+    // still told apart from what is only shown.
+    if (!m_unshown.isEmpty())
+        Show(m_unshown);
+}
+
+void View::Show(const QRegion& region)
+{
+    const QRegion shown = region & rect();
+    if (shown.isEmpty() || !isVisible())
         return;
     m_flushing = true;
-    m_flushRect = shown;
+    m_flushRegion = shown;
     repaint(shown);
     m_flushing = false;
 }
@@ -83,18 +94,21 @@ void View::Flush(const QRect& rect)
 void View::paintEvent(QPaintEvent* event)
 {
     QImage& image = BackingImage();
-    if (m_flushing) {
+    const bool flushing = m_flushing;
+    if (flushing) {
         // Qt may have joined a pending paint request to this repaint. Show
         // the image now and serve the rest as a real paint request later,
         // as if it had waited its turn.
-        const QRegion pending = event->region() - m_flushRect;
+        const QRegion pending = event->region() - m_flushRegion;
         if (!pending.isEmpty())
             QMetaObject::invokeMethod(this, [this, pending] { update(pending); }, Qt::QueuedConnection);
     } else {
         image.fill(WindowColour());
         m_inPaint = true;
-        PaintDC dc(this);
-        OnDraw(&dc);
+        {
+            PaintDC dc(this);
+            OnDraw(&dc);
+        }
         m_inPaint = false;
     }
     // Logical coordinates and no smoothing: at a device pixel ratio of 2
@@ -103,6 +117,29 @@ void View::paintEvent(QPaintEvent* event)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect() & image.rect();
     painter.drawImage(area, image, area);
+
+    // A grab paints into a device of its own, not the window.
+    QBackingStore* const store = backingStore();
+    const bool onScreen = store != nullptr && painter.paintEngine() != nullptr
+                          && painter.paintEngine()->paintDevice() == store->paintDevice();
+    if (flushing) {
+        if (onScreen)
+            m_unshown -= event->region();
+        return;
+    }
+    // The whole image was redrawn; what this paint did not show goes to the
+    // screen on the next turn of the event loop, or with the next context
+    // released before that.
+    m_unshown = QRegion(rect()) - (onScreen ? event->region() : QRegion());
+    if (!m_unshown.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_inPaint && !m_flushing && !m_unshown.isEmpty())
+                    Show(m_unshown);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void View::resizeEvent(QResizeEvent* event)

@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QRgb>
 #include <QWidget>
 
@@ -81,6 +82,8 @@ public:
     bool InPaint() const { return m_inPaint; }
     // Shows `rect` of the backing image now: a synchronous repaint outside
     // a paint request, nothing inside one (the paint shows it at its end).
+    // Whatever else of the image a paint request redrew without showing is
+    // shown with it, so afterwards the screen holds the whole image.
     void Flush(const QRect& rect);
     void Flush() { Flush(rect()); }
 
@@ -94,8 +97,15 @@ private:
     Document* m_pDocument = nullptr;
     QImage m_backing;
     bool m_inPaint = false;
+    // Shows `region` of the image without running OnDraw.
+    void Show(const QRegion& region);
+
     bool m_flushing = false;
-    QRect m_flushRect;
+    QRegion m_flushRegion;
+    // The part of the image that may differ from the screen: a paint request
+    // redraws the whole image but shows only its own region (and a grab
+    // shows nothing on the screen).
+    QRegion m_unshown;
 };
 
 } // namespace fw

@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 namespace e2e {
 
 namespace {
@@ -45,6 +47,16 @@ void RedirectOutput(const QByteArray& path)
         ::dup2(fd, STDERR_FILENO);
         ::close(fd);
     }
+}
+
+// True when a client can connect to `display` now.
+bool DisplayAnswers(const QString& display)
+{
+    Display* connection = XOpenDisplay(display.toLocal8Bit().constData());
+    if (connection == nullptr)
+        return false;
+    XCloseDisplay(connection);
+    return true;
 }
 
 [[noreturn]] void Exec(const QByteArray& program, const std::vector<QByteArray>& arguments)
@@ -81,6 +93,20 @@ void Session::TearDown()
 
 bool Session::StartXvfb()
 {
+    // The servers run with -noreset: a bare server resets whenever its last
+    // client leaves (each xdotool call is one), and a program connecting
+    // during a reset is refused. A server that still does not answer is
+    // replaced rather than blamed on the program.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (LaunchXvfb() && DisplayAnswers(m_display))
+            return true;
+        Stop(m_xvfb, 5000);
+    }
+    return false;
+}
+
+bool Session::LaunchXvfb()
+{
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return false;
@@ -89,7 +115,7 @@ bool Session::StartXvfb()
     if (m_xvfb == 0) {
         ::dup2(fds[1], kDisplayFd); // without close-on-exec: Xvfb writes here
         RedirectOutput(log);
-        Exec(E2E_XVFB, {"Xvfb", "-displayfd", QByteArray::number(kDisplayFd), "-screen", "0",
+        Exec(E2E_XVFB, {"Xvfb", "-displayfd", QByteArray::number(kDisplayFd), "-noreset", "-screen", "0",
                         "1024x768x24", "-nolisten", "tcp"});
     }
     ::close(fds[1]);

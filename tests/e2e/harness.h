@@ -68,7 +68,9 @@ protected:
     QString SettingsFile() const;
 
 private:
+    // A private X server that answers, tried a few times.
     bool StartXvfb();
+    bool LaunchXvfb();
     QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 5000,
                     bool* ok = nullptr);
     static void Stop(pid_t& pid, int timeoutMs);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QThread>
 
@@ -236,6 +237,28 @@ TEST_F(Program, AFileNamedOnTheCommandLineOpensAndOneThatCannotEndsWithAFailure)
     const std::optional<int> status = WaitForExit();
     ASSERT_TRUE(status.has_value()) << qPrintable(Evidence("still-running"));
     EXPECT_NE(*status, 0);
+}
+
+TEST(ProgramWithoutDisplay, SaysSoOnOneLineAndExitsWithFailure)
+{
+    for (const char* display : {"", ":99999"}) {
+        SCOPED_TRACE(display);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        if (*display != 0)
+            env.insert("DISPLAY", display);
+        process.setProcessEnvironment(env);
+        process.start(E2E_PROGRAM, {});
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit); // not a crash
+        EXPECT_EQ(process.exitCode(), 1);
+        const QStringList lines = QString::fromLocal8Bit(process.readAllStandardError())
+                                      .split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join(u'\n'));
+        EXPECT_TRUE(lines[0].contains("display")) << qPrintable(lines[0]);
+    }
 }
 
 } // namespace

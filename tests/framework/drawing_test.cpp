@@ -9,6 +9,7 @@
 #include "tests/support/picture.h"
 #include "tests/support/screen.h"
 
+#include <QPaintEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -320,6 +321,133 @@ TEST_F(DrawingTest, APaintRequestPendingWhenAContextIsReleasedStillRunsOnDraw)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_GT(view.paints, paintsBefore);
+}
+
+// A rectangle drawn again over itself writes nothing, so the test that finds
+// it unchanged must miss no pixel: spoil one and draw again.
+TEST_F(DrawingTest, ARectangleDrawnAgainRepairsAnyPixelThatDiffers)
+{
+    view.resize(90, 30);
+    struct Case {
+        const char* name;
+        int left, right; // top 2, bottom 14
+        int x, y;
+    };
+    const Case cases[] = {
+        {"block width, top left corner", 1, 20, 1, 2},
+        {"block width, inside", 1, 20, 9, 8},
+        {"block width, last inside pixel", 1, 20, 18, 12},
+        {"block width, right edge", 1, 20, 19, 7},
+        {"block width, bottom row", 1, 20, 10, 13},
+        {"five wide, inside", 3, 8, 6, 5},
+        {"three wide, the one inside column", 3, 6, 4, 9},
+        {"wide, inside near the end", 2, 88, 86, 6},
+        {"cut by the left edge, first pixel", -4, 15, 0, 6},
+        {"cut by the right edge, last pixel", 70, 95, 89, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.BackingImage().fill(background);
+        const fw::Brush brush(kBrush);
+        const auto draw = [&] {
+            fw::ClientDC dc(&view);
+            dc.SelectObject(&brush);
+            dc.Rectangle(c.left, 2, c.right, 14);
+        };
+        draw();
+        const QImage drawn = view.BackingImage().copy();
+        view.BackingImage().setPixel(c.x, c.y, kPen);
+        draw();
+        EXPECT_TRUE(test::SamePicture(view.BackingImage(), drawn));
+    }
+}
+
+// Records the region of every paint event the view receives.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+};
+
+TEST_F(DrawingTest, AContextShowsOnlyThePixelsItChanged)
+{
+    view.repaint();
+    PaintLog log(&view);
+    {
+        const fw::Brush brush(kBrush);
+        fw::ClientDC dc(&view);
+        dc.SelectObject(&brush);
+        dc.Rectangle(2, 2, 12, 12);
+        // Drawn in the colours already there: not a change.
+        dc.Rectangle(2, 2, 12, 12);
+        const fw::Pen unseen(fw::PS_SOLID, 1, background);
+        dc.SelectObject(&unseen);
+        dc.MoveTo(0, 29);
+        dc.LineTo(40, 29);
+        dc.MoveTo(39, 0);
+        dc.LineTo(39, 30);
+        dc.LineTo(20, 10);
+        dc.SelectObject(static_cast<const fw::Pen*>(nullptr));
+    }
+    ASSERT_EQ(log.regions.size(), 1u);
+    EXPECT_EQ(log.regions[0], QRegion(2, 2, 10, 10));
+    {
+        // Everything again as it is: nothing to show.
+        const fw::Brush brush(kBrush);
+        fw::ClientDC dc(&view);
+        dc.SelectObject(&brush);
+        dc.Rectangle(2, 2, 12, 12);
+    }
+    EXPECT_EQ(log.regions.size(), 1u);
+    QImage expected = Blank();
+    for (int y = 2; y < 12; ++y)
+        for (int x = 2; x < 12; ++x)
+            expected.setPixel(x, y, x == 2 || x == 11 || y == 2 || y == 11 ? kBlack : kBrush);
+    EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), expected));
+}
+
+// A paint request redraws the whole image but shows only its own region (a
+// grab none of it): the rest reaches the screen with the next context
+// released, or on the next turn of the event loop.
+TEST_F(DrawingTest, WhatAPaintRedrewWithoutShowingItReachesTheScreen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(fw::View&)> paint;
+        bool byContext;
+    };
+    const Case cases[] = {
+        {"part of the view, then a context", [](fw::View& v) { v.repaint(0, 0, 10, 10); }, true},
+        {"part of the view, then the event loop", [](fw::View& v) { v.repaint(0, 0, 10, 10); }, false},
+        {"a grab, then a context", [](fw::View& v) { v.grab(); }, true},
+        {"a grab, then the event loop", [](fw::View& v) { v.grab(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.draw = nullptr;
+        view.repaint();
+        {
+            fw::ClientDC dc(&view);
+            dc.Rectangle(0, 0, 40, 30);
+        }
+        // The next paint erases that rectangle in the image.
+        c.paint(view);
+        QImage expected = Blank();
+        if (c.byContext) {
+            fw::ClientDC dc(&view);
+            dc.Rectangle(30, 20, 31, 21);
+            expected.setPixel(30, 20, kBlack);
+        } else {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), expected));
+    }
 }
 
 TEST_F(DrawingTest, AChangeOfSizeGivesANewImageInTheWindowColour)

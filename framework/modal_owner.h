@@ -1,0 +1,19 @@
+#pragma once
+
+// Who a modal window (dialog, message box, file dialog) belongs to, and
+// handing the keyboard back to that window once the modal one has closed.
+// Without a window manager nobody else does the latter, and the main
+// window's shortcuts would stay dead until the next click.
+
+class QWidget;
+
+namespace fw {
+
+// The modal window open now, else the application's main window, else none.
+QWidget* DefaultModalOwner();
+
+// Makes `owner` the active window again after a modal window over it has
+// closed, unless another modal window is still up over something else.
+void ReturnKeyboardTo(QWidget* owner);
+
+} // namespace fw
