@@ -108,9 +108,8 @@ class Case:
 
     def answers(self):
         """The program still takes commands: a new game brings its dialog."""
-        self.main(focus=True)
-        self.d.key("ctrl+n")
-        self.d.focus(self.s.wait_for(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog"))
+        self.d.focus(self.s.press_until(self.main(), "ctrl+n", lambda w: kind(w) == "setup",
+                                        "the setup dialog", TIMEOUT))
         self.d.key("Escape")
         self.s.wait_gone(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
 
@@ -118,9 +117,9 @@ class Case:
         """Ctrl+O or Ctrl+S, then `path` typed into the file dialog and
         Return; with `expect_question`, Yes to the dialog's replace
         question."""
-        self.d.key(accelerator)
         title = "Open" if accelerator == "ctrl+o" else "Save As"
-        dialog = self.s.wait_for(lambda w: w.name == title, TIMEOUT, f"the {title} dialog")
+        dialog = self.s.press_until(self.main(), accelerator, lambda w: w.name == title,
+                                    f"the {title} dialog", TIMEOUT)
         time.sleep(0.3)
         self.d.focus(dialog)
         self.d.key("ctrl+a")

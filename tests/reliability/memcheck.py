@@ -30,9 +30,8 @@ def play_one_game(session, main, board, first_game):
     the game: the message box and the setup dialog of the next game."""
     d = session.display
     if first_game:
-        d.focus(main)
-        d.key("ctrl+n")
-        d.focus(session.wait_for(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog"))
+        d.focus(session.press_until(main, "ctrl+n", lambda w: kind(w) == "setup",
+                                    "the setup dialog", TIMEOUT))
         d.key("Escape")
         session.wait_gone(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
     bx, by = main.x + board[0], main.y + board[1]

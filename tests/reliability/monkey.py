@@ -314,10 +314,8 @@ def run(args):
             main = monkey.main()
 
         # It still answers: a new game brings the setup dialog, Esc closes it.
-        session.display.focus(main)
-        session.display.key("ctrl+n")
-        session.display.focus(session.wait_for(lambda w: kind(w) == "setup",
-                                               what="the setup dialog"))
+        session.display.focus(session.press_until(main, "ctrl+n", lambda w: kind(w) == "setup",
+                                                  "the setup dialog"))
         session.display.key("Escape")
         session.wait_gone(lambda w: kind(w) == "setup", what="the setup dialog")
 

@@ -289,7 +289,7 @@ class Session:
         os.chmod(self.home, 0o777)
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-screen", "0", self.size, "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.size, "-nolisten", "tcp",
              "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_fd)
@@ -350,6 +350,22 @@ class Session:
             if time.monotonic() > deadline:
                 raise TimeoutError(f"no {what} within {timeout} s; windows: {self.windows()}")
             time.sleep(0.02)
+
+    def press_until(self, window, combo, predicate, what, timeout=20.0, tries=4):
+        """`combo` to `window` until a window for which `predicate` holds
+        comes up, which it returns. A key sent just after start-up can meet a
+        window that the toolkit has not made active yet, whose shortcuts then
+        do nothing; a key that was not lost opens the window, and a repeat
+        goes to that window instead, where these keys do nothing."""
+        for attempt in range(tries):
+            self.display.focus(window)
+            self.display.key(combo)
+            try:
+                return self.wait_for(predicate, timeout / tries, what)
+            except TimeoutError:
+                if attempt == tries - 1:
+                    raise
+        return None
 
     def wait_gone(self, predicate, timeout=10.0, what="a window"):
         deadline = time.monotonic() + timeout
