@@ -88,14 +88,19 @@ void Untouchable(CBoardState& board, bool poison)
 
 using Cells = int[BOARD_COLUMNS][BOARD_ROWS + 1];
 
-void Snapshot(const CBoardState& board, Cells& out)
+// The checks read the whole board after every step; only the rules need the
+// sanitizers and coverage, and uninstrumented checks run about ten times as
+// many inputs a second.
+#define CHECKER __attribute__((no_sanitize("address", "undefined", "coverage")))
+
+CHECKER void Snapshot(const CBoardState& board, Cells& out)
 {
     for (int col = 0; col < BOARD_COLUMNS; ++col)
         for (int row = 0; row <= BOARD_ROWS; ++row)
             out[col][row] = board.m_board[col][row];
 }
 
-void CheckInvariants(const CBoardState& board)
+CHECKER void CheckInvariants(const CBoardState& board)
 {
     if (board.m_nWidth != BOARD_COLUMNS || board.m_nHeight != BOARD_ROWS)
         Broken("board size", board.m_nWidth, board.m_nHeight);
@@ -118,7 +123,7 @@ void CheckInvariants(const CBoardState& board)
 
 // Four of `player` in a line through (col, row), found by trying every run of
 // four positions on the board proper that contains it, in all four directions.
-bool BruteForceFour(const CBoardState& board, int col, int row, int player)
+CHECKER bool BruteForceFour(const CBoardState& board, int col, int row, int player)
 {
     static const int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
     for (const auto& dir : kDirections) {
@@ -154,7 +159,7 @@ void StartGame(CBoardState& board, int opponentIndex)
 
 // The stacking rule, restated on the snapshot: a point on the board, over an
 // empty cell that rests on a block or on the floor.
-bool MayPlace(const Cells& cells, int x, int y)
+CHECKER bool MayPlace(const Cells& cells, int x, int y)
 {
     if (x < 0 || y < 0 || x >= BOARD_COLUMNS * CELL_SIZE || y >= BOARD_ROWS * CELL_SIZE)
         return false;
@@ -202,7 +207,7 @@ void Click(CBoardState& board, Reader& in, int x, int y)
     ++g_nTurn;
 }
 
-int TopOf(const CBoardState& board, int col)
+CHECKER int TopOf(const CBoardState& board, int col)
 {
     int top = BOARD_ROWS;
     while (top > 0 && board.m_board[col][top - 1] != CELL_EMPTY)
