@@ -26,10 +26,13 @@ install_missing() {
 }
 
 build() {
-    # scripts/test builds with warnings as errors; scripts/run does not.
-    local werror="${CORVASTIN_WERROR:-OFF}"
+    # scripts/test asks for warnings as errors; scripts/run asks for nothing
+    # and keeps what build/ was configured with, so that running the game
+    # after the tests rebuilds nothing.
+    local options=()
+    [ -n "${CORVASTIN_WERROR:-}" ] && options+=("-DCORVASTIN_WERROR=$CORVASTIN_WERROR")
     cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCORVASTIN_WERROR="$werror" >/dev/null &&
+        "${options[@]}" >/dev/null &&
         cmake --build "$root/build"
 }
 
