@@ -7,9 +7,6 @@
 
 namespace bench {
 
-// True when `player` has four in a line through (col, row), by trying every
-// start; the rules' own test is what is measured, so this one is separate.
-bool FourThrough(const CBoardState& board, int col, int row, int player);
 
 // Clears `board` and fills its bottom `rows` rows with codes 0 ..
 // players - 1 such that no line of four exists.

@@ -6,6 +6,7 @@
 
 #include "bench/boards.h"
 #include "game/turn.h"
+#include "tests/support/four_in_a_row.h"
 #include "view/corvastin_view.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ void BM_Click_PressToScreen_600Blocks(benchmark::State& state)
     std::vector<int> columns;
     for (int col = 0; col < view.m_nWidth; ++col) {
         view.m_board[col][0] = player;
-        if (!bench::FourThrough(view, col, 0, player))
+        if (!test::FourThrough(view, col, 0, player))
             columns.push_back(col);
         view.m_board[col][0] = CELL_EMPTY;
     }

@@ -3,7 +3,7 @@
 // title, and creation failing, with no window left, when a resource the
 // bars need is missing.
 
-#include "app/main_frame.h"
+#include "tests/app/inspected_frame.h"
 #include "tests/app/program_module.h"
 
 #include "framework/constants.h"
@@ -26,14 +26,6 @@
 namespace {
 
 using namespace fw;
-
-// Reaches the protected bars the way a test may: by name.
-class InspectedFrame : public CMainFrame {
-public:
-    InspectedFrame() { m_bAutoDelete = false; }
-    StatusBar& Status() { return m_wndStatusBar; }
-    ToolBar& Tools() { return m_wndToolBar; }
-};
 
 class MainFrameTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include "game/board_state.h"
 #include "game/turn.h"
+#include "tests/support/four_in_a_row.h"
 
 #include <gtest/gtest.h>
 
@@ -25,27 +26,6 @@ void ExpectInvariants(const CBoardState& board)
             }
         }
     }
-}
-
-// Every run of four of `player` on the board proper that contains
-// (col, row), along the four directions, found by trying each start.
-bool BruteForceFour(const CBoardState& board, int col, int row, int player)
-{
-    const int dirs[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    auto holds = [&](int c, int r) {
-        return c >= 0 && c < board.m_nWidth && r >= 0 && r < board.m_nHeight
-            && board.m_board[c][r] == player;
-    };
-    for (auto& d : dirs) {
-        for (int start = -3; start <= 0; ++start) {
-            bool all = true;
-            for (int k = 0; k < 4 && all; ++k)
-                all = holds(col + (start + k) * d[0], row + (start + k) * d[1]);
-            if (all)
-                return true;
-        }
-    }
-    return false;
 }
 
 class RandomPlay : public testing::TestWithParam<unsigned> {};
@@ -92,7 +72,7 @@ TEST_P(RandomPlay, KeepsTheInvariantsAndFindsEveryLine)
                 const int col = x / 20, row = y / 20;
                 ASSERT_EQ(board.m_board[col][row], g_nTurn % board.m_nPlayers);
                 const bool four = board.CheckFour(col, row);
-                ASSERT_EQ(four, BruteForceFour(board, col, row, g_nTurn % board.m_nPlayers))
+                ASSERT_EQ(four, test::FourThrough(board, col, row, g_nTurn % board.m_nPlayers))
                     << "seed " << GetParam() << " step " << step;
                 if (four) {
                     ++wins;

@@ -2,7 +2,7 @@
 // geometry and size hints as the server sees them, and the lock-key panes
 // following the server's keyboard indicators.
 
-#include "app/main_frame.h"
+#include "tests/app/inspected_frame.h"
 #include "tests/app/program_module.h"
 
 #include "framework/constants.h"
@@ -21,12 +21,6 @@
 namespace {
 
 using namespace fw;
-
-class InspectedFrame : public CMainFrame {
-public:
-    InspectedFrame() { m_bAutoDelete = false; }
-    StatusBar& Status() { return m_wndStatusBar; }
-};
 
 QString RunTool(const QString& program, const QStringList& args)
 {
