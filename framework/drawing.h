@@ -14,15 +14,22 @@
 //
 // Coordinates are logical pixels of the view's client area, origin top left,
 // y downwards; whatever falls outside the image is clipped. Pixels are
-// written straight into the image: no antialiasing, no blending. A span that
-// already holds its colour is left alone, so a context knows the area it
-// really changed and shows only that: redrawing a full board to place one
+// written straight into the image: no antialiasing, no blending. A pixel
+// that already holds its colour is left alone, so a context knows the area
+// it really changed and shows only that: redrawing a full board to place one
 // block puts one block's pixels on the screen.
+//
+// Rectangles and horizontal and vertical lines are held back and written a
+// row at a time (framework/row_raster.h) when the context is released, when
+// a slanted line comes, or when anyone asks the view for its image; what
+// is in the image is always exactly what drawing them one by one gives.
 //
 // A context starts with a black solid pen of width 1 and a white brush, at
 // current point (0, 0). Pens and brushes are solid and 1 pixel wide. A
 // context only borrows the pen and brush selected into it; they must outlive
 // their selection (or the context).
+
+#include "framework/row_raster.h"
 
 #include <QPoint>
 #include <QRect>
@@ -80,6 +87,9 @@ public:
 
     QPoint GetCurrentPosition() const { return m_current; }
 
+    // Writes what the context holds back into the image now.
+    void Settle();
+
 protected:
     explicit DC(View* view);
     // The bounds of the pixels changed so far, clipped to the image; pixels
@@ -89,6 +99,8 @@ protected:
     View* m_pView;
 
 private:
+    void Hold(const raster::Shape& shape);
+
     // Grows the changed area by the pixels x0 <= x < x1, y0 <= y < y1.
     void Touch(int x0, int y0, int x1, int y1)
     {

@@ -60,10 +60,21 @@ QRgb View::WindowColour() const
 
 QImage& View::BackingImage()
 {
+    if (m_pHoldingDC != nullptr)
+        m_pHoldingDC->Settle();
+    return SizedImage();
+}
+
+QImage& View::SizedImage()
+{
     if (m_backing.size() != size()) {
+        // Held drawing was clipped to the image it was drawn on.
+        if (m_pHoldingDC != nullptr)
+            m_pHoldingDC->Settle();
         m_backing = QImage(size(), QImage::Format_RGB32);
         m_backing.fill(WindowColour());
     }
+    m_backingSize = m_backing.size();
     return m_backing;
 }
 

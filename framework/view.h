@@ -23,6 +23,7 @@
 // Commands go first to the view's own table, then to its document's route.
 
 #include "framework/command_target.h"
+#include "framework/row_raster.h"
 #include "framework/runtime_class.h"
 
 #include <QImage>
@@ -77,7 +78,9 @@ public:
     QRgb WindowColour() const;
 
     // Drawing-context support. The image always has the widget's size;
-    // a change of size gives a new image in the window colour.
+    // a change of size gives a new image in the window colour. It holds
+    // everything drawn so far: a context's held-back drawing is written
+    // into it first.
     QImage& BackingImage();
     bool InPaint() const { return m_inPaint; }
     // Shows `rect` of the backing image now: a synchronous repaint outside
@@ -94,8 +97,23 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    friend class DC;
+    // The image at the widget's size, without writing held drawing.
+    QImage& SizedImage();
+    // Its size; inline, since every rectangle drawn asks for it.
+    QSize ImageSize()
+    {
+        if (m_backingSize != size())
+            SizedImage();
+        return m_backingSize;
+    }
+
     Document* m_pDocument = nullptr;
     QImage m_backing;
+    QSize m_backingSize;
+    // The context whose drawing is held back, if any, and that drawing.
+    DC* m_pHoldingDC = nullptr;
+    raster::HeldShapes m_held;
     bool m_inPaint = false;
     // Shows `region` of the image without running OnDraw.
     void Show(const QRegion& region);
