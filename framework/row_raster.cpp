@@ -126,6 +126,11 @@ void FindGaps(std::span<const Interval> open, const std::vector<Interval>& cover
         at[n - 1] = s.pen;
 }
 
+bool InDrawingOrder(const HeldShapes::Active& a, const HeldShapes::Active& b)
+{
+    return a.index < b.index;
+}
+
 } // namespace
 
 QRect HeldShapes::DrawInto(QImage& image)
@@ -168,6 +173,7 @@ void HeldShapes::Sweep(QImage& image)
     const qsizetype stride = image.bytesPerLine();
 
     m_lasting.clear();
+    m_outlineKept = false;
     size_t next = 0;
     // Whether the lasting shapes are not those of the row above, and the
     // row where their row changes otherwise: one of them ends, or goes from
@@ -181,11 +187,15 @@ void HeldShapes::Sweep(QImage& image)
         m_oneRow.clear();
         const auto joined = std::ptrdiff_t(m_lasting.size());
         for (; next < m_order.size() && m_shapes[size_t(m_order[next])].y0 == y; ++next) {
+            // A copy: the rows' work then reads the shapes over them one
+            // after the other in memory.
             const int i = m_order[next];
-            (m_shapes[size_t(i)].y1 == y + 1 ? m_oneRow : m_lasting).push_back(i);
+            const Shape& s = m_shapes[size_t(i)];
+            (s.y1 == y + 1 ? m_oneRow : m_lasting).push_back({i, s});
         }
         if (std::ptrdiff_t(m_lasting.size()) != joined) {
-            std::inplace_merge(m_lasting.begin(), m_lasting.begin() + joined, m_lasting.end());
+            std::inplace_merge(m_lasting.begin(), m_lasting.begin() + joined, m_lasting.end(),
+                               InDrawingOrder);
             lastingChanged = true;
         }
         if (lastingChanged || y == recompose) {
@@ -205,7 +215,7 @@ void HeldShapes::Sweep(QImage& image)
         ++y;
         if (y == recompose) {
             const size_t before = m_lasting.size();
-            std::erase_if(m_lasting, [&](int i) { return m_shapes[size_t(i)].y1 <= y; });
+            std::erase_if(m_lasting, [&](const Active& a) { return a.shape.y1 <= y; });
             lastingChanged = m_lasting.size() != before;
         }
         if (m_lasting.empty() && next == m_order.size())
@@ -221,19 +231,62 @@ int HeldShapes::ComposeBase(int y, bool newShapes)
         c.gaps.clear();
         return INT_MAX;
     }
-    if (newShapes)
+    if (newShapes) {
         SetExtent(m_lasting, c);
+        m_outlineKept = false;
+        // A row of blocks, or a square with lines over it: every rectangle
+        // has the same top and bottom and every shape ends on the same row,
+        // so the rows where their row changes are known at once.
+        m_aligned = {true, false, 0, 0, m_lasting.front().shape.y1};
+        for (const Active& a : m_lasting) {
+            const Shape& s = a.shape;
+            if (s.y1 != m_aligned.end)
+                m_aligned.holds = false;
+            if (s.pen == s.brush)
+                continue;
+            if (!m_aligned.rectangles) {
+                m_aligned = {m_aligned.holds, true, s.top, s.bottom, m_aligned.end};
+            } else if (s.top != m_aligned.top || s.bottom != m_aligned.bottom) {
+                m_aligned.holds = false;
+            }
+        }
+    }
+
     int recompose = INT_MAX;
-    for (const int i : m_lasting) {
-        const Shape& s = m_shapes[size_t(i)];
-        PaintRow(s, y, c);
-        recompose = std::min(recompose, s.y1);
-        if (s.pen != s.brush) {
+    bool outline = false;
+    if (m_aligned.holds) {
+        recompose = m_aligned.end;
+        if (m_aligned.rectangles) {
+            for (const int change : {m_aligned.top + 1, m_aligned.bottom - 1}) {
+                if (change > y)
+                    recompose = std::min(recompose, change);
+            }
+            outline = y == m_aligned.top || y == m_aligned.bottom - 1;
+        }
+    } else {
+        for (const Active& a : m_lasting) {
+            const Shape& s = a.shape;
+            recompose = std::min(recompose, s.y1);
+            if (s.pen == s.brush)
+                continue;
             for (const int change : {s.top + 1, s.bottom - 1}) {
                 if (change > y)
                     recompose = std::min(recompose, change);
             }
         }
+    }
+
+    // A row of blocks has the same outline row at its top and its bottom.
+    if (outline && m_outlineKept) {
+        std::swap(m_base, m_outline);
+        m_outlineKept = false;
+        return recompose;
+    }
+    for (const Active& a : m_lasting)
+        PaintRow(a.shape, y, c);
+    if (outline) {
+        m_outline = m_base;
+        m_outlineKept = true;
     }
     return recompose;
 }
@@ -242,15 +295,15 @@ void HeldShapes::ComposeRow(int y)
 {
     Composition& c = m_row;
     const Composition& base = m_base;
-    if (m_lasting.empty() || m_oneRow.front() < m_lasting.back()) {
+    if (m_lasting.empty() || m_oneRow.front().index < m_lasting.back().index) {
         // No base, or a line drawn before a lasting shape and partly under
         // it: the whole row in drawing order.
         m_merged.clear();
         std::merge(m_lasting.begin(), m_lasting.end(), m_oneRow.begin(), m_oneRow.end(),
-                   std::back_inserter(m_merged));
+                   std::back_inserter(m_merged), InDrawingOrder);
         SetExtent(m_merged, c);
-        for (const int i : m_merged)
-            PaintRow(m_shapes[size_t(i)], y, c);
+        for (const Active& a : m_merged)
+            PaintRow(a.shape, y, c);
         return;
     }
 
@@ -258,16 +311,16 @@ void HeldShapes::ComposeRow(int y)
     c.x0 = base.x0;
     c.x1 = base.x1;
     m_covered.clear();
-    for (const int i : m_oneRow) {
-        const Shape& s = m_shapes[size_t(i)];
+    for (const Active& a : m_oneRow) {
+        const Shape& s = a.shape;
         c.x0 = std::min(c.x0, s.x0);
         c.x1 = std::max(c.x1, s.x1);
         m_covered.emplace_back(s.x0, s.x1);
     }
     std::memcpy(c.pixels.data() + (base.x0 - c.x0), base.pixels.data(),
                 size_t(base.x1 - base.x0) * sizeof(quint32));
-    for (const int i : m_oneRow)
-        PaintRow(m_shapes[size_t(i)], y, c);
+    for (const Active& a : m_oneRow)
+        PaintRow(a.shape, y, c);
     // Open: the base's gaps, and what the lines add on either side of it.
     m_open.clear();
     if (c.x0 < base.x0)
@@ -281,13 +334,13 @@ void HeldShapes::ComposeRow(int y)
     FindGaps(m_open, m_covered, c.x0, c.gaps);
 }
 
-void HeldShapes::SetExtent(const std::vector<int>& shapes, Composition& c)
+void HeldShapes::SetExtent(const std::vector<Active>& shapes, Composition& c)
 {
     c.x0 = INT_MAX;
     c.x1 = INT_MIN;
     m_covered.clear();
-    for (const int i : shapes) {
-        const Shape& s = m_shapes[size_t(i)];
+    for (const Active& a : shapes) {
+        const Shape& s = a.shape;
         c.x0 = std::min(c.x0, s.x0);
         c.x1 = std::max(c.x1, s.x1);
         m_covered.emplace_back(s.x0, s.x1);

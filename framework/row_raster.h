@@ -51,6 +51,13 @@ struct Composition {
 // to the next, so a redraw does not allocate.
 class HeldShapes {
 public:
+    // A shape over the row being written, and its place in the drawing
+    // order.
+    struct Active {
+        int index;
+        Shape shape;
+    };
+
     bool empty() const { return m_shapes.empty(); }
     size_t size() const { return m_shapes.size(); }
     void Add(const Shape& shape) { m_shapes.push_back(shape); }
@@ -70,7 +77,7 @@ private:
     // into m_row.
     void ComposeRow(int y);
     // Sets the composition's extent and gaps to those of `shapes`.
-    void SetExtent(const std::vector<int>& shapes, Composition& c);
+    void SetExtent(const std::vector<Active>& shapes, Composition& c);
     void Write(quint32* row, int y, Composition& composition);
     void Touch(int x0, int y0, int x1, int y1);
 
@@ -80,9 +87,9 @@ private:
     std::vector<int> m_firstOfRow;
     // Shapes over more than one row that lie over the current one, and
     // the one-row shapes of the current row; both in drawing order.
-    std::vector<int> m_lasting;
-    std::vector<int> m_oneRow;
-    std::vector<int> m_merged;
+    std::vector<Active> m_lasting;
+    std::vector<Active> m_oneRow;
+    std::vector<Active> m_merged;
     // Intervals x0 <= x < x1 to work with.
     std::vector<std::pair<int, int>> m_covered;
     std::vector<std::pair<int, int>> m_open;
@@ -90,6 +97,17 @@ private:
     // it is more than that.
     Composition m_base;
     Composition m_row;
+    // The base as it was on the lasting shapes' outline rows, while they
+    // stay the same shapes.
+    Composition m_outline;
+    bool m_outlineKept = false;
+    // Whether the lasting shapes all end on one row (`end`) and their
+    // rectangles, if there are any, share one top and bottom.
+    struct Aligned {
+        bool holds;
+        bool rectangles;
+        int top, bottom, end;
+    } m_aligned = {};
     int m_left = 0;
     int m_top = 0;
     int m_right = 0;
