@@ -27,10 +27,14 @@ void CBoardState::ClearBoard()
 
 bool CBoardState::TryPlace(int x, int y, bool commit)
 {
-    if (x < 0 || y < 0 || x >= m_nWidth * CELL_SIZE || y >= m_nHeight * CELL_SIZE)
+    // A negative coordinate converts to an unsigned value above any board
+    // extent, so one comparison per axis tests both bounds, and dividing
+    // the non-negative values as unsigned ones needs no sign correction.
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(m_nWidth * CELL_SIZE)
+        || static_cast<unsigned>(y) >= static_cast<unsigned>(m_nHeight * CELL_SIZE))
         return false;
-    const int col = x / CELL_SIZE;
-    const int row = y / CELL_SIZE;
+    const unsigned col = static_cast<unsigned>(x) / CELL_SIZE;
+    const unsigned row = static_cast<unsigned>(y) / CELL_SIZE;
     if (m_board[col][row] != CELL_EMPTY)
         return false;
     const int below = m_board[col][row + 1];
