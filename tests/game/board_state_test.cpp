@@ -288,7 +288,22 @@ INSTANTIATE_TEST_SUITE_P(
         FourCase{"FallingDiagonalEndingInTheBottomRow", 3,
                  {{21, 21, 2}, {22, 22, 2}, {23, 23, 2}}, {24, 24, 2}, true},
         FourCase{"DiagonalOfThreeAtTheBottomDoesNotCountTheFloor", 2,
-                 {{22, 22, 1}, {23, 23, 1}}, {24, 24, 1}, false}),
+                 {{22, 22, 1}, {23, 23, 1}}, {24, 24, 1}, false},
+        // Far from the edges, where no position of the test lies off the board.
+        FourCase{"HorizontalFarFromTheEdges", 2, Row(9, 12, 3, 0), {12, 12, 0}, true},
+        FourCase{"FallingDiagonalFarFromTheEdgesPlacedInside", 2,
+                 {{10, 10, 1}, {11, 11, 1}, {13, 13, 1}}, {12, 12, 1}, true},
+        FourCase{"RisingDiagonalFarFromTheEdgesPlacedLast", 3,
+                 {{9, 15, 2}, {10, 14, 2}, {11, 13, 2}}, {12, 12, 2}, true},
+        FourCase{"FarFromTheEdgesAnotherPlayersBlockBreaksTheRow", 3,
+                 Join(Join(Row(9, 12, 2, 1), Row(11, 12, 1, 0)), Row(13, 12, 2, 1)), {12, 12, 1}, false},
+        // The storage beyond the board's right and top edges holds 0, player
+        // 0's code, so reading a position off the board would complete these.
+        FourCase{"PlayerZeroThreeAtTheRightEdge", 2, Row(22, 24, 2, 0), {24, 24, 0}, false},
+        FourCase{"PlayerZeroFallingDiagonalOfThreeIntoTheCorner", 2,
+                 {{22, 22, 0}, {23, 23, 0}}, {24, 24, 0}, false},
+        FourCase{"PlayerZeroRisingDiagonalOfThreeToTheTopRow", 2,
+                 {{21, 2, 0}, {22, 1, 0}}, {23, 0, 0}, false}),
     [](const testing::TestParamInfo<FourCase>& info) { return std::string(info.param.name); });
 
 } // namespace
