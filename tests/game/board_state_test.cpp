@@ -303,7 +303,10 @@ INSTANTIATE_TEST_SUITE_P(
         FourCase{"PlayerZeroFallingDiagonalOfThreeIntoTheCorner", 2,
                  {{22, 22, 0}, {23, 23, 0}}, {24, 24, 0}, false},
         FourCase{"PlayerZeroRisingDiagonalOfThreeToTheTopRow", 2,
-                 {{21, 2, 0}, {22, 1, 0}}, {23, 0, 0}, false}),
+                 {{21, 2, 0}, {22, 1, 0}}, {23, 0, 0}, false},
+        FourCase{"PlayerZeroThreeAtTheRightEdgeAboveTheBottom", 2, Row(22, 12, 2, 0), {24, 12, 0}, false},
+        FourCase{"PlayerZeroRisingDiagonalOfThreeToTheTopRowInside", 2,
+                 {{10, 2, 0}, {11, 1, 0}}, {12, 0, 0}, false}),
     [](const testing::TestParamInfo<FourCase>& info) { return std::string(info.param.name); });
 
 } // namespace
