@@ -88,8 +88,13 @@ def main():
         started = time.monotonic()
         session.start(wrapper=wrapper)
         main_window = session.wait_for(lambda w: kind(w) == "main", TIMEOUT, "the main window")
-        time.sleep(2.0)
+        # Under memcheck the first paint can come long after the window maps,
+        # the more so on a busy machine: look for the board until it shows.
+        deadline = time.monotonic() + TIMEOUT
         board = find_board(session.display, main_window)
+        while board is None and time.monotonic() < deadline:
+            time.sleep(0.5)
+            board = find_board(session.display, main_window)
         if board is None:
             print("FAILED: the board is not to be seen", file=sys.stderr)
             return 1
