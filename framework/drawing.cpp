@@ -1,5 +1,6 @@
 #include "framework/drawing.h"
 
+#include "framework/row_raster.h"
 #include "framework/view.h"
 
 #include <QImage>

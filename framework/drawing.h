@@ -29,8 +29,6 @@
 // context only borrows the pen and brush selected into it; they must outlive
 // their selection (or the context).
 
-#include "framework/row_raster.h"
-
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
@@ -38,6 +36,9 @@
 namespace fw {
 
 class View;
+namespace raster {
+struct Shape;
+}
 
 constexpr QRgb RGB(int r, int g, int b)
 {

@@ -126,6 +126,17 @@ void FindGaps(std::span<const Interval> open, const std::vector<Interval>& cover
         at[n - 1] = s.pen;
 }
 
+// The earlier of `next` and the first row after y where a rectangle from
+// top to bottom changes from its outline row to its inside rows or back.
+int NextKindChange(int top, int bottom, int y, int next)
+{
+    for (const int change : {top + 1, bottom - 1}) {
+        if (change > y)
+            next = std::min(next, change);
+    }
+    return next;
+}
+
 bool InDrawingOrder(const HeldShapes::Active& a, const HeldShapes::Active& b)
 {
     return a.index < b.index;
@@ -135,14 +146,11 @@ bool InDrawingOrder(const HeldShapes::Active& a, const HeldShapes::Active& b)
 
 QRect HeldShapes::DrawInto(QImage& image)
 {
-    m_left = m_top = INT_MAX;
-    m_right = m_bottom = INT_MIN;
+    m_changed = QRect();
     if (!m_shapes.empty())
         Sweep(image);
     m_shapes.clear();
-    if (m_right <= m_left)
-        return {};
-    return QRect(QPoint(m_left, m_top), QPoint(m_right - 1, m_bottom - 1));
+    return m_changed;
 }
 
 void HeldShapes::Sweep(QImage& image)
@@ -257,22 +265,15 @@ int HeldShapes::ComposeBase(int y, bool newShapes)
     if (m_aligned.holds) {
         recompose = m_aligned.end;
         if (m_aligned.rectangles) {
-            for (const int change : {m_aligned.top + 1, m_aligned.bottom - 1}) {
-                if (change > y)
-                    recompose = std::min(recompose, change);
-            }
+            recompose = NextKindChange(m_aligned.top, m_aligned.bottom, y, recompose);
             outline = y == m_aligned.top || y == m_aligned.bottom - 1;
         }
     } else {
         for (const Active& a : m_lasting) {
             const Shape& s = a.shape;
             recompose = std::min(recompose, s.y1);
-            if (s.pen == s.brush)
-                continue;
-            for (const int change : {s.top + 1, s.bottom - 1}) {
-                if (change > y)
-                    recompose = std::min(recompose, change);
-            }
+            if (s.pen != s.brush)
+                recompose = NextKindChange(s.top, s.bottom, y, recompose);
         }
     }
 
@@ -311,12 +312,7 @@ void HeldShapes::ComposeRow(int y)
     c.x0 = base.x0;
     c.x1 = base.x1;
     m_covered.clear();
-    for (const Active& a : m_oneRow) {
-        const Shape& s = a.shape;
-        c.x0 = std::min(c.x0, s.x0);
-        c.x1 = std::max(c.x1, s.x1);
-        m_covered.emplace_back(s.x0, s.x1);
-    }
+    Cover(m_oneRow, c);
     std::memcpy(c.pixels.data() + (base.x0 - c.x0), base.pixels.data(),
                 size_t(base.x1 - base.x0) * sizeof(quint32));
     for (const Active& a : m_oneRow)
@@ -334,17 +330,21 @@ void HeldShapes::ComposeRow(int y)
     FindGaps(m_open, m_covered, c.x0, c.gaps);
 }
 
+void HeldShapes::Cover(const std::vector<Active>& shapes, Composition& c)
+{
+    for (const Active& a : shapes) {
+        c.x0 = std::min(c.x0, a.shape.x0);
+        c.x1 = std::max(c.x1, a.shape.x1);
+        m_covered.emplace_back(a.shape.x0, a.shape.x1);
+    }
+}
+
 void HeldShapes::SetExtent(const std::vector<Active>& shapes, Composition& c)
 {
     c.x0 = INT_MAX;
     c.x1 = INT_MIN;
     m_covered.clear();
-    for (const Active& a : shapes) {
-        const Shape& s = a.shape;
-        c.x0 = std::min(c.x0, s.x0);
-        c.x1 = std::max(c.x1, s.x1);
-        m_covered.emplace_back(s.x0, s.x1);
-    }
+    Cover(shapes, c);
     SortByLeftEnd(m_covered);
     const Interval extent(c.x0, c.x1);
     c.gaps.clear();
@@ -367,15 +367,7 @@ void HeldShapes::Write(quint32* row, int y, Composition& composition)
     const int first = FirstDiffering(image, target, n);
     const int last = LastDiffering(image, target, first, n);
     std::memcpy(image + first, target + first, size_t(last + 1 - first) * sizeof *image);
-    Touch(composition.x0 + first, y, composition.x0 + last + 1, y + 1);
-}
-
-void HeldShapes::Touch(int x0, int y0, int x1, int y1)
-{
-    m_left = std::min(m_left, x0);
-    m_top = std::min(m_top, y0);
-    m_right = std::max(m_right, x1);
-    m_bottom = std::max(m_bottom, y1);
+    m_changed |= QRect(composition.x0 + first, y, last + 1 - first, 1);
 }
 
 } // namespace fw::raster

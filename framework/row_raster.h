@@ -58,7 +58,6 @@ public:
         Shape shape;
     };
 
-    bool empty() const { return m_shapes.empty(); }
     size_t size() const { return m_shapes.size(); }
     void Add(const Shape& shape) { m_shapes.push_back(shape); }
 
@@ -78,8 +77,10 @@ private:
     void ComposeRow(int y);
     // Sets the composition's extent and gaps to those of `shapes`.
     void SetExtent(const std::vector<Active>& shapes, Composition& c);
+    // Widens the composition's extent to `shapes`, whose intervals join
+    // m_covered.
+    void Cover(const std::vector<Active>& shapes, Composition& c);
     void Write(quint32* row, int y, Composition& composition);
-    void Touch(int x0, int y0, int x1, int y1);
 
     std::vector<Shape> m_shapes;
     // The shapes in order of their first row.
@@ -108,10 +109,8 @@ private:
         bool rectangles;
         int top, bottom, end;
     } m_aligned = {};
-    int m_left = 0;
-    int m_top = 0;
-    int m_right = 0;
-    int m_bottom = 0;
+    // The bounds of the pixels changed so far.
+    QRect m_changed;
 };
 
 } // namespace fw::raster
