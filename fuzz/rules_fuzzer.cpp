@@ -33,6 +33,17 @@
 #include <cstring>
 #include <new>
 
+// The checks read the whole board after every step; only the rules need the
+// sanitizers and coverage, and uninstrumented checks run about ten times as
+// many inputs a second.
+#define CHECKER __attribute__((no_sanitize("address", "undefined", "coverage")))
+
+// The brute-force search for four in a line that the tests use, built as a
+// check like the others.
+#pragma clang attribute push(CHECKER, apply_to = function)
+#include "tests/support/four_in_a_row.h"
+#pragma clang attribute pop
+
 namespace {
 
 [[noreturn]] void Broken(const char* what, int a = 0, int b = 0, int c = 0)
@@ -88,11 +99,6 @@ void Untouchable(CBoardState& board, bool poison)
 
 using Cells = int[BOARD_COLUMNS][BOARD_ROWS + 1];
 
-// The checks read the whole board after every step; only the rules need the
-// sanitizers and coverage, and uninstrumented checks run about ten times as
-// many inputs a second.
-#define CHECKER __attribute__((no_sanitize("address", "undefined", "coverage")))
-
 CHECKER void Snapshot(const CBoardState& board, Cells& out)
 {
     for (int col = 0; col < BOARD_COLUMNS; ++col)
@@ -119,27 +125,6 @@ CHECKER void CheckInvariants(const CBoardState& board)
                 Broken("gap under a block", col, row);
         }
     }
-}
-
-// Four of `player` in a line through (col, row), found by trying every run of
-// four positions on the board proper that contains it, in all four directions.
-CHECKER bool BruteForceFour(const CBoardState& board, int col, int row, int player)
-{
-    static const int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    for (const auto& dir : kDirections) {
-        for (int start = -3; start <= 0; ++start) {
-            bool all = true;
-            for (int k = start; k < start + 4 && all; ++k) {
-                const int c = col + k * dir[0];
-                const int r = row + k * dir[1];
-                all = c >= 0 && c < BOARD_COLUMNS && r >= 0 && r < BOARD_ROWS
-                    && board.m_board[c][r] == player;
-            }
-            if (all)
-                return true;
-        }
-    }
-    return false;
 }
 
 void StartGame(CBoardState& board, int opponentIndex)
@@ -198,7 +183,7 @@ void Click(CBoardState& board, Reader& in, int x, int y)
         Broken("a click changed another cell", x, y);
 
     const bool four = board.CheckFour(col, row);
-    if (four != BruteForceFour(board, col, row, player))
+    if (four != test::FourThrough(board, col, row, player))
         Broken("CheckFour disagrees with the brute-force search", col, row, four);
     if (four) {
         int8_t next;

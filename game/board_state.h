@@ -59,7 +59,7 @@ private:
     // True when (col, row) lies on the board proper and holds `player`;
     // positions off the board are never read.
     bool Matches(int col, int row, int player) const;
-    // CheckFour for a block within three cells of an edge, or off the
-    // board, where each position is tested against the bounds.
-    bool CheckFourNearEdge(int col, int row, int player) const;
+    // True when the seven positions (col + d * dCol, row + d * dRow),
+    // d = -3 .. 3, hold four matching ones in a row.
+    bool FourInWindow(int col, int row, int dCol, int dRow, int player) const;
 };

@@ -2,7 +2,9 @@
 
 // An independent answer to "does (col, row) lie in four of `player`'s
 // blocks in a line?": tries every start of every run of four through the
-// cell, so the rules' own test can be checked against it.
+// cell, in all four directions. The tests and the fuzzer check the rules'
+// own test against it, and the benchmarks build boards without a line
+// with it.
 
 #include "game/board_state.h"
 
