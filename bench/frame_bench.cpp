@@ -25,8 +25,8 @@ void BM_MainFrame_IdleUpdate(benchmark::State& state)
     context.viewClass = &CCorvastinView::classCCorvastinView;
     context.document = &document;
     CMainFrame frame;
-    frame.m_bAutoDelete = false;
-    if (!frame.LoadFrame(IDR_MAINFRAME, fw::WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE, &context)) {
+    frame.setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!frame.LoadFrame(IDR_MAINFRAME, fw::WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE, context)) {
         state.SkipWithError("the main frame could not be made");
         return;
     }

@@ -53,11 +53,6 @@ Application::~Application()
         g_pApp = nullptr;
 }
 
-Application* Application::Instance()
-{
-    return g_pApp;
-}
-
 Application* GetApp()
 {
     return g_pApp;
@@ -104,7 +99,7 @@ int Application::Run(int argc, char** argv)
 
     // The loop ends when the main window is gone (closed and deleted), also
     // where closing the last window does not end it by itself.
-    QObject::connect(m_pMainWnd, &QObject::destroyed, QCoreApplication::instance(),
+    QObject::connect(m_pMainWnd.data(), &QObject::destroyed, QCoreApplication::instance(),
                      [] { QCoreApplication::exit(0); });
     m_nExitCode = QApplication::exec();
 
@@ -131,7 +126,16 @@ void Application::CloseAllDocuments()
 {
     for (const std::unique_ptr<DocTemplate>& docTemplate : m_templates)
         docTemplate->CloseAllDocuments();
-    m_pMainWnd = nullptr;
+}
+
+FrameWindow* Application::MainWindow() const
+{
+    return m_pMainWnd.data();
+}
+
+void Application::SetMainWindow(FrameWindow* frame)
+{
+    m_pMainWnd = frame;
 }
 
 // Settings.

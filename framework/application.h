@@ -18,6 +18,7 @@
 
 #include "framework/command_target.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -48,8 +49,10 @@ public:
     virtual int ExitInstance();
 
     const QString& AppName() const { return m_strAppName; }
-    FrameWindow* MainWindow() const { return m_pMainWnd; }
-    void SetMainWindow(FrameWindow* frame) { m_pMainWnd = frame; }
+    // The main window, until it is destroyed; the document template sets
+    // it to the first frame it makes.
+    FrameWindow* MainWindow() const;
+    void SetMainWindow(FrameWindow* frame);
     // The arguments left after Qt's own options, without the program name.
     const QStringList& Arguments() const { return m_arguments; }
     int ExitCode() const { return m_nExitCode; }
@@ -97,8 +100,6 @@ public:
     void OnFileOpen();
     void OnAppExit();
 
-    static Application* Instance();
-
 private:
     SettingsStore& Settings();
     void OpenRecentFile(int index);
@@ -108,7 +109,7 @@ private:
     QString m_strRegistryKey;
     QStringList m_arguments;
     int m_argc = 0;
-    FrameWindow* m_pMainWnd = nullptr;
+    QPointer<FrameWindow> m_pMainWnd;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<RecentFileList> m_recentFiles;
@@ -117,7 +118,7 @@ private:
     int m_nExitCode = 0;
 };
 
-// The one application object, as Application::Instance().
+// The one application object: the one Run serves, else the one made last.
 Application* GetApp();
 
 } // namespace fw

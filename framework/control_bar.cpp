@@ -14,7 +14,7 @@ ControlBar::~ControlBar()
 
 FrameWindow* ControlBar::Frame() const
 {
-    return static_cast<FrameWindow*>(m_pFrame.data());
+    return m_pFrame.data();
 }
 
 void ControlBar::EnableDocking(std::uint32_t align)
@@ -39,7 +39,6 @@ void ControlBar::Destroy()
     if (FrameWindow* frame = Frame())
         frame->RemoveControlBar(this);
     delete m_pWidget.data();
-    m_pWidget = nullptr;
     m_pFrame = nullptr;
 }
 

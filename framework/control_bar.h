@@ -42,7 +42,7 @@ protected:
     void Destroy();
 
 private:
-    QPointer<QWidget> m_pFrame;
+    QPointer<FrameWindow> m_pFrame;
     QPointer<QWidget> m_pWidget;
     unsigned m_nID = 0;
     std::uint32_t m_dwStyle = 0;

@@ -44,37 +44,22 @@ void DocTemplate::SetDefaultTitle(Document* document) const
 
 std::unique_ptr<Document> DocTemplate::CreateNewDocument()
 {
-    if (m_pDocClass == nullptr || m_pDocClass->create == nullptr)
-        return nullptr;
-    CommandTarget* made = m_pDocClass->create();
-    std::unique_ptr<Document> document(dynamic_cast<Document*>(made));
-    if (document == nullptr) {
-        delete made;
-        return nullptr;
-    }
-    document->SetDocTemplate(this);
+    std::unique_ptr<Document> document = CreateObject<Document>(m_pDocClass);
+    if (document != nullptr)
+        document->SetDocTemplate(this);
     return document;
 }
 
 std::unique_ptr<FrameWindow> DocTemplate::CreateNewFrame(Document* document)
 {
-    if (m_pFrameClass == nullptr || m_pFrameClass->create == nullptr)
+    std::unique_ptr<FrameWindow> frame = CreateObject<FrameWindow>(m_pFrameClass);
+    if (frame == nullptr)
         return nullptr;
-    CommandTarget* made = m_pFrameClass->create();
-    std::unique_ptr<FrameWindow> frame(dynamic_cast<FrameWindow*>(made));
-    if (frame == nullptr) {
-        delete made;
+    CreateContext context;
+    context.viewClass = m_pViewClass;
+    context.document = document;
+    if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, context))
         return nullptr;
-    }
-    auto context = std::make_unique<CreateContext>();
-    context->viewClass = m_pViewClass;
-    context->document = document;
-    context->docTemplate = this;
-    if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, context.get())) {
-        frame.reset(); // before the context it reads
-        return nullptr;
-    }
-    m_contexts.push_back(std::move(context));
     return frame;
 }
 
@@ -143,25 +128,13 @@ void DocTemplate::InitialUpdateFrame(FrameWindow* frame, Document* document, boo
 
 void DocTemplate::CloseDocument()
 {
-    // Called from the frame's close: the frame is on its way out, so the
-    // document is only put aside, and its context no longer names it.
-    for (const std::unique_ptr<CreateContext>& context : m_contexts)
-        if (context->document == m_document.get())
-            context->document = nullptr;
     m_closed = std::move(m_document);
     m_pFrame = nullptr;
 }
 
 void DocTemplate::CloseAllDocuments()
 {
-    if (m_pFrame != nullptr) {
-        if (m_document != nullptr)
-            m_document->SetTitleObserver({});
-        delete m_pFrame.data();
-    }
-    m_pFrame = nullptr;
-    for (const std::unique_ptr<CreateContext>& context : m_contexts)
-        context->document = nullptr;
+    delete m_pFrame.data();
     m_document.reset();
     m_closed.reset();
 }

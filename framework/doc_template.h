@@ -8,7 +8,8 @@
 // The template owns the document; the frame deletes itself once its window
 // is closed, and tells the template so (CloseDocument). When the document
 // or the frame cannot be made, the user reads "Failed to create empty
-// document." and nothing of the attempt is left.
+// document." and nothing of the attempt is left. The first frame the
+// template makes while the application has no main window becomes it.
 
 #include "framework/command_target.h"
 
@@ -16,11 +17,9 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 namespace fw {
 
-struct CreateContext;
 struct RuntimeClass;
 class Document;
 class FrameWindow;
@@ -56,8 +55,10 @@ public:
 
     Document* GetDocument() const { return m_document.get(); }
     FrameWindow* GetFrame() const;
-    // Forgets the document and frame (the frame deletes itself on close);
-    // the document object lives on until the template needs the room.
+    // Forgets the document and frame, as their frame closes: the frame
+    // deletes itself, and the document object lives on until the template
+    // makes the next one or is destroyed, since the close may have come
+    // from one of the document's own commands.
     virtual void CloseDocument();
     // Destroys the frame and the document now.
     virtual void CloseAllDocuments();
@@ -76,9 +77,6 @@ private:
     const RuntimeClass* m_pViewClass;
     std::unique_ptr<Document> m_document;
     QPointer<FrameWindow> m_pFrame;
-    // A frame keeps reading its creation context while it lives, so each
-    // context stays as long as the template.
-    std::vector<std::unique_ptr<CreateContext>> m_contexts;
     std::unique_ptr<Document> m_closed;
 };
 

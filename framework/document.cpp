@@ -17,8 +17,7 @@ Document::~Document() = default;
 void Document::SetTitle(const QString& title)
 {
     m_strTitle = title;
-    if (m_titleObserver)
-        m_titleObserver();
+    Q_EMIT TitleChanged(m_strTitle);
 }
 
 void Document::SetPathName(const QString& path, bool addToMru)
@@ -29,6 +28,16 @@ void Document::SetPathName(const QString& path, bool addToMru)
     if (addToMru)
         if (Application* app = GetApp())
             app->AddToRecentFileList(m_strPathName);
+}
+
+void Document::SetView(View* view)
+{
+    m_pView = view;
+}
+
+View* Document::GetView() const
+{
+    return m_pView.data();
 }
 
 void Document::UpdateAllViews()
@@ -67,3 +76,7 @@ bool Document::OnCmdMsg(unsigned id, bool run)
 // document_files.cpp.
 
 } // namespace fw
+
+// The meta-object code goes with this file, not the library's joint moc
+// unit, so linking the document does not pull in every widget class.
+#include "moc_document.cpp"

@@ -10,13 +10,17 @@
 // saving writes a temporary file next to the target and renames it over
 // the target, so a failed save leaves the old file as it was. Failures are
 // reported in the framework's message box, naming the file and the reason.
+//
+// The template that made a document owns it. A view shows it while
+// attached (View::SetDocument); whoever shows the title (the frame's title
+// bar) follows TitleChanged.
 
 #include "framework/command_target.h"
 #include "framework/runtime_class.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
-
-#include <functional>
 
 namespace fw {
 
@@ -24,7 +28,8 @@ class Archive;
 class DocTemplate;
 class View;
 
-class Document : public CommandTarget {
+class Document : public QObject, public CommandTarget {
+    Q_OBJECT
     FW_DECLARE_RUNTIME_CLASS(Document)
 
 public:
@@ -33,9 +38,6 @@ public:
 
     const QString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const QString& title);
-    // Called after every title change, by whoever shows the title (the
-    // frame's title bar). One observer; an empty function removes it.
-    void SetTitleObserver(std::function<void()> observer) { m_titleObserver = std::move(observer); }
     const QString& GetPathName() const { return m_strPathName; }
     // Takes the path and the file's name as title; adds it to the recent-file
     // list when `addToMru`.
@@ -46,8 +48,9 @@ public:
 
     DocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     void SetDocTemplate(DocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
-    void SetView(View* view) { m_pView = view; }
-    View* GetView() const { return m_pView; }
+    // The view attached to the document, kept in step by View::SetDocument.
+    void SetView(View* view);
+    View* GetView() const;
     // Sends the initial update to the view.
     void UpdateAllViews();
 
@@ -69,6 +72,10 @@ public:
     void OnFileSaveAs();
     void OnFileClose();
 
+Q_SIGNALS:
+    // After every change of the title, to `title`.
+    void TitleChanged(const QString& title);
+
 protected:
     // Saves to `path`, or first asks for a file in Save As when `path` is
     // empty (starting from the document's path, else its title). When
@@ -85,8 +92,7 @@ private:
     QString m_strPathName;
     bool m_bModified = false;
     DocTemplate* m_pDocTemplate = nullptr;
-    View* m_pView = nullptr;
-    std::function<void()> m_titleObserver;
+    QPointer<View> m_pView;
 };
 
 // What Serialize reads from or writes to. The program's documents store

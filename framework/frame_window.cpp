@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace fw {
 
@@ -72,23 +73,19 @@ QWidget* WithEdge(View* view, const CreateParams& params)
 
 } // namespace
 
-FrameWindow::FrameWindow() = default;
-
-FrameWindow::~FrameWindow()
+FrameWindow::FrameWindow()
 {
-    // Bars that outlive the frame (not members of it) forget it now.
-    for (ControlBar* bar : std::vector<ControlBar*>(m_bars))
-        RemoveControlBar(bar);
-    if (Application* app = GetApp(); app != nullptr && app->MainWindow() == this)
-        app->SetMainWindow(nullptr);
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
-bool FrameWindow::LoadFrame(unsigned resourceId, std::uint32_t style, CreateContext* context)
+FrameWindow::~FrameWindow() = default;
+
+bool FrameWindow::LoadFrame(unsigned resourceId, std::uint32_t style, const CreateContext& context)
 {
     if (m_bCreated)
         return false;
     m_nIDResource = resourceId;
-    m_pContext = context;
+    m_context = context;
 
     CreateParams params;
     params.style = style;
@@ -120,13 +117,8 @@ bool FrameWindow::LoadFrame(unsigned resourceId, std::uint32_t style, CreateCont
     if (params.x >= 0 && params.y >= 0)
         move(params.x, params.y);
     ApplyOuterSize();
-    if (Document* document = ActiveDocument()) {
-        QPointer<FrameWindow> self(this);
-        document->SetTitleObserver([self] {
-            if (self)
-                self->OnUpdateFrameTitle();
-        });
-    }
+    if (Document* document = ActiveDocument())
+        connect(document, &Document::TitleChanged, this, &FrameWindow::OnUpdateFrameTitle);
     OnUpdateFrameTitle();
     OnEachIdle(this, [this] { OnIdleUpdate(); });
     OnIdleUpdate();
@@ -140,43 +132,31 @@ bool FrameWindow::PreCreateWindow(CreateParams&)
 
 int FrameWindow::OnCreate(const CreateParams&)
 {
-    if (m_pContext == nullptr || m_pContext->viewClass == nullptr)
+    if (m_context.viewClass == nullptr)
         return 0; // a frame without a view
-    if (m_pContext->viewClass->create == nullptr)
+    std::unique_ptr<View> view = CreateObject<View>(m_context.viewClass);
+    if (view == nullptr)
         return -1;
-    CommandTarget* made = m_pContext->viewClass->create();
-    auto* view = dynamic_cast<View*>(made);
-    if (view == nullptr) {
-        delete made;
-        return -1;
-    }
     CreateParams viewParams;
     viewParams.style = WS_CHILD | WS_VISIBLE | WS_BORDER;
-    if (!view->PreCreateWindow(viewParams)) {
-        delete view;
+    if (!view->PreCreateWindow(viewParams))
         return -1;
-    }
-    m_pView = view;
-    setCentralWidget(WithEdge(view, viewParams));
-    if (Document* document = m_pContext->document) {
-        view->SetDocument(document);
-        document->SetView(view);
-    }
-    view->setFocus();
+    view->SetDocument(m_context.document);
+    m_pView = view.get();
+    setCentralWidget(WithEdge(view.release(), viewParams));
+    m_pView->setFocus();
     return 0;
+}
+
+View* FrameWindow::GetActiveView() const
+{
+    return m_pView.data();
 }
 
 void FrameWindow::DestroyWindowParts()
 {
-    // Back to an empty object: nothing of the failed window stays, and the
-    // document no longer points at the view that goes with it.
-    if (m_pView != nullptr) {
-        if (Document* document = m_pView->GetDocument(); document != nullptr && document->GetView() == m_pView)
-            document->SetView(nullptr);
-        delete m_pView;
-        m_pView = nullptr;
-    }
-    delete centralWidget(); // the view's edge, if it had one
+    // Back to an empty object: nothing of the failed window stays.
+    delete centralWidget(); // the view, or its edge with the view inside
     for (QAction* action : m_accelerators)
         delete action;
     m_accelerators.clear();
@@ -255,9 +235,7 @@ void FrameWindow::SetTitle(const QString& title)
 
 Document* FrameWindow::ActiveDocument() const
 {
-    if (m_pView != nullptr)
-        return m_pView->GetDocument();
-    return m_pContext != nullptr ? m_pContext->document : nullptr;
+    return m_pView != nullptr ? m_pView->GetDocument() : nullptr;
 }
 
 void FrameWindow::OnUpdateFrameTitle()
@@ -444,19 +422,11 @@ void FrameWindow::closeEvent(QCloseEvent* event)
     }
     event->accept();
     if (document != nullptr) {
-        document->SetTitleObserver({});
-        if (m_pView != nullptr) {
-            m_pView->SetDocument(nullptr);
-            if (document->GetView() == m_pView)
-                document->SetView(nullptr);
-        }
+        disconnect(document, &Document::TitleChanged, this, &FrameWindow::OnUpdateFrameTitle);
+        m_pView->SetDocument(nullptr);
         if (DocTemplate* docTemplate = document->GetDocTemplate())
             docTemplate->CloseDocument();
     }
-    if (Application* app = GetApp(); app != nullptr && app->MainWindow() == this)
-        app->SetMainWindow(nullptr);
-    if (m_bAutoDelete)
-        deleteLater();
 }
 
 } // namespace fw

@@ -23,13 +23,16 @@
 // The title is the window title, " - ", then the document's title, rewritten
 // whenever the document's title changes.
 //
-// A frame made by LoadFrame deletes itself once its window is closed
-// (m_bAutoDelete); one that the caller owns otherwise clears the flag.
+// A frame deletes itself once its window is closed (Qt::WA_DeleteOnClose);
+// one that the caller owns otherwise clears that attribute. Closing the
+// frame closes its document: the view lets go of it and the document's
+// template puts it aside.
 
 #include "framework/command_target.h"
 #include "framework/runtime_class.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -42,7 +45,6 @@ class QMenu;
 namespace fw {
 
 class ControlBar;
-class DocTemplate;
 class Document;
 class StatusBar;
 class View;
@@ -61,11 +63,10 @@ struct CreateParams {
 };
 
 // What a document template hands its new frame: the view class to make as
-// the client and the document to attach it to.
+// the client (none: a frame without a view) and the document to attach it to.
 struct CreateContext {
     const RuntimeClass* viewClass = nullptr;
-    Document* document = nullptr;
-    DocTemplate* docTemplate = nullptr;
+    QPointer<Document> document;
 };
 
 class FrameWindow : public QMainWindow, public CommandTarget {
@@ -78,9 +79,9 @@ public:
 
     // Creates the window from resource `resourceId`: PreCreateWindow, the
     // window with its menu, accelerators and icon, OnCreate (which makes the
-    // view from `context`). False when any step fails; no window is left.
-    // The window is not shown.
-    bool LoadFrame(unsigned resourceId, std::uint32_t style, CreateContext* context);
+    // view from a copy of `context`). False when any step fails; no window
+    // is left. The window is not shown.
+    bool LoadFrame(unsigned resourceId, std::uint32_t style, const CreateContext& context = {});
 
     // May change the parameters LoadFrame filled in (style, default position
     // and size, title from the document string); the base changes nothing.
@@ -89,7 +90,7 @@ public:
     // 0 to go on, -1 to fail the creation. The base makes the view.
     virtual int OnCreate(const CreateParams& params);
 
-    View* GetActiveView() const { return m_pView; }
+    View* GetActiveView() const;
     unsigned ResourceId() const { return m_nIDResource; }
     std::uint32_t GetStyle() const { return m_style; }
     // The window-title part of the title bar.
@@ -128,8 +129,6 @@ public:
     void RemoveControlBar(ControlBar* bar);
     void UpdateDocking(ControlBar* bar);
 
-    bool m_bAutoDelete = true;
-
 protected:
     // The frame's own command table: showing and hiding the bars by their
     // identifiers (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR).
@@ -154,8 +153,8 @@ private:
     QSize m_appliedMargins{-1, -1};
     bool m_bCreated = false;
     std::uint32_t m_dwDockAlign = 0;
-    View* m_pView = nullptr;
-    CreateContext* m_pContext = nullptr;
+    QPointer<View> m_pView;
+    CreateContext m_context;
     QList<QAction*> m_menuActions;
     QList<QAction*> m_accelerators;
     std::vector<ControlBar*> m_bars;

@@ -9,9 +9,11 @@
 // and defines it in its source file with FW_IMPLEMENT_DYNCREATE (made by
 // name) or FW_IMPLEMENT_DYNAMIC (record only).
 
-namespace fw {
+#include "framework/command_target.h"
 
-class CommandTarget;
+#include <memory>
+
+namespace fw {
 
 struct RuntimeClass {
     const char* className;
@@ -28,6 +30,22 @@ struct RuntimeClass {
         return false;
     }
 };
+
+// A new object of `record`'s class, owned by the caller; nullptr when there
+// is no record, the class cannot be made by name, or what it makes is not a
+// T (and so is destroyed at once).
+template <class T>
+std::unique_ptr<T> CreateObject(const RuntimeClass* record)
+{
+    if (record == nullptr || record->create == nullptr)
+        return nullptr;
+    std::unique_ptr<CommandTarget> made(record->create());
+    T* object = dynamic_cast<T*>(made.get());
+    if (object == nullptr)
+        return nullptr;
+    made.release();
+    return std::unique_ptr<T>(object);
+}
 
 } // namespace fw
 

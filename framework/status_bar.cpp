@@ -55,7 +55,7 @@ bool StatusBar::SetIndicators(const unsigned* ids, int count)
     if (bar == nullptr || count < 0 || (ids == nullptr && count > 0))
         return false;
     for (const Pane& pane : m_panes)
-        delete pane.label;
+        delete pane.label.data();
     m_panes.clear();
 
     QList<Pane> panes;
@@ -65,7 +65,7 @@ bool StatusBar::SetIndicators(const unsigned* ids, int count)
             std::optional<QString> text = LoadString(pane.id);
             if (!text) {
                 for (const Pane& made : panes)
-                    delete made.label;
+                    delete made.label.data();
                 return false;
             }
             pane.text = *text;
@@ -101,7 +101,7 @@ unsigned StatusBar::GetItemID(int index) const
 
 QLabel* StatusBar::GetPane(int index) const
 {
-    return index >= 0 && index < m_panes.size() ? m_panes[index].label : nullptr;
+    return index >= 0 && index < m_panes.size() ? m_panes[index].label.data() : nullptr;
 }
 
 QString StatusBar::GetPaneText(int index) const

@@ -13,6 +13,7 @@
 #include "framework/control_bar.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -50,7 +51,7 @@ private:
     struct Pane {
         unsigned id;
         QString text; // the indicator's text, shown while it is on
-        QLabel* label;
+        QPointer<QLabel> label; // a child of the bar's window
     };
     QList<Pane> m_panes;
 };

@@ -76,7 +76,6 @@ bool ToolBar::CreateEx(FrameWindow* parent, std::uint32_t /*ctrlStyle*/, std::ui
     bar->setMovable(false); // until docking is enabled
     bar->setFloatable(false);
     bar->setAllowedAreas(Qt::NoToolBarArea);
-    m_items.clear();
     Attach(parent, bar, id, style);
     parent->addToolBar(ToolBarAreaOf(style), bar);
     bar->setVisible((style & WS_VISIBLE) != 0);
@@ -111,7 +110,6 @@ bool ToolBar::LoadToolBar(unsigned id)
         return false;
 
     bar->clear();
-    m_items.clear();
     m_sizeImage = image;
     m_sizeButton = image + QSize(7, 7);
     bar->setIconSize(image);
@@ -122,7 +120,7 @@ bool ToolBar::LoadToolBar(unsigned id)
     int imageIndex = 0;
     for (std::uint16_t command : commands) {
         if (command == 0) {
-            m_items.append(bar->addSeparator());
+            bar->addSeparator();
             continue;
         }
         QPixmap picture = QPixmap::fromImage(
@@ -140,36 +138,42 @@ bool ToolBar::LoadToolBar(unsigned id)
             button->setAutoRaise(true);
             new ButtonWatcher(button, frame, command, toolTips, flyBy);
         }
-        m_items.append(action);
     }
     if (frame != nullptr)
         OnIdleUpdate(*frame);
     return true;
 }
 
+QList<QAction*> ToolBar::Items() const
+{
+    QToolBar* bar = GetToolBarCtrl();
+    return bar != nullptr ? bar->actions() : QList<QAction*>();
+}
+
 int ToolBar::GetCount() const
 {
-    return static_cast<int>(m_items.size());
+    return static_cast<int>(Items().size());
 }
 
 unsigned ToolBar::GetItemID(int index) const
 {
-    if (index < 0 || index >= m_items.size())
+    const QList<QAction*> items = Items();
+    if (index < 0 || index >= items.size())
         return 0;
-    return ActionCommand(m_items[index]);
+    return ActionCommand(items[index]);
 }
 
 QToolButton* ToolBar::GetButton(int index) const
 {
-    QToolBar* bar = GetToolBarCtrl();
-    if (bar == nullptr || index < 0 || index >= m_items.size() || m_items[index]->isSeparator())
+    const QList<QAction*> items = Items();
+    if (index < 0 || index >= items.size() || items[index]->isSeparator())
         return nullptr;
-    return qobject_cast<QToolButton*>(bar->widgetForAction(m_items[index]));
+    return qobject_cast<QToolButton*>(GetToolBarCtrl()->widgetForAction(items[index]));
 }
 
 void ToolBar::OnIdleUpdate(FrameWindow& frame)
 {
-    UpdateCommandActions(frame, m_items);
+    UpdateCommandActions(frame, Items());
 }
 
 QImage MapButtonColours(const QImage& bitmap, const QPalette& palette)

@@ -44,6 +44,7 @@ public:
     bool LoadToolBar(unsigned id);
 
     QToolBar* GetToolBarCtrl() const;
+    // Items are the bar window's actions, buttons and separators in order.
     int GetCount() const;
     unsigned GetItemID(int index) const;
     // The button of item `index`, null for a separator.
@@ -57,7 +58,8 @@ public:
     void OnIdleUpdate(FrameWindow& frame) override;
 
 private:
-    QList<QAction*> m_items;
+    QList<QAction*> Items() const;
+
     QSize m_sizeImage;
     QSize m_sizeButton;
 };

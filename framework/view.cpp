@@ -29,8 +29,21 @@ View::View()
 
 View::~View()
 {
+    SetDocument(nullptr);
+}
+
+Document* View::GetDocument() const
+{
+    return m_pDocument.data();
+}
+
+void View::SetDocument(Document* document)
+{
     if (m_pDocument != nullptr && m_pDocument->GetView() == this)
         m_pDocument->SetView(nullptr);
+    m_pDocument = document;
+    if (document != nullptr)
+        document->SetView(this);
 }
 
 bool View::PreCreateWindow(CreateParams& params)

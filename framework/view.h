@@ -28,6 +28,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QRgb>
@@ -54,8 +55,10 @@ public:
     View();
     ~View() override;
 
-    Document* GetDocument() const { return m_pDocument; }
-    void SetDocument(Document* document) { m_pDocument = document; }
+    Document* GetDocument() const;
+    // Attaches the view to `document` (none for nullptr), which then names
+    // this view as its own.
+    void SetDocument(Document* document);
 
     // May change the view window's creation parameters before the frame
     // makes it its client: the base puts a sunken client edge in place of a
@@ -108,7 +111,7 @@ private:
         return m_backingSize;
     }
 
-    Document* m_pDocument = nullptr;
+    QPointer<Document> m_pDocument;
     QImage m_backing;
     QSize m_backingSize;
     // The context whose drawing is held back, if any, and that drawing.

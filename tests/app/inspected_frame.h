@@ -7,7 +7,7 @@
 
 class InspectedFrame : public CMainFrame {
 public:
-    InspectedFrame() { m_bAutoDelete = false; }
+    InspectedFrame() { setAttribute(Qt::WA_DeleteOnClose, false); }
     fw::StatusBar& Status() { return m_wndStatusBar; }
     fw::ToolBar& Tools() { return m_wndToolBar; }
 };

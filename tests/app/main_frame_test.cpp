@@ -73,7 +73,7 @@ TEST_F(MainFrameTest, PreCreateWindowReplacesTheStyleAndSetsTheOuterSize)
 TEST_F(MainFrameTest, WindowHasItsTitleBarsAndFixedOuterSize)
 {
     InspectedFrame frame;
-    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, &context));
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, context));
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
 
@@ -129,7 +129,7 @@ TEST_F(MainFrameTest, MissingToolBarBitmapOrIndicatorTextFailsTheCreation)
         c.drop(trimmed);
         {
             InspectedFrame frame;
-            EXPECT_FALSE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, &context));
+            EXPECT_FALSE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, context));
             EXPECT_FALSE(frame.isVisible());
             EXPECT_EQ(frame.centralWidget(), nullptr);
             EXPECT_EQ(document.GetView(), nullptr);
@@ -139,7 +139,7 @@ TEST_F(MainFrameTest, MissingToolBarBitmapOrIndicatorTextFailsTheCreation)
     }
     // And with everything there, it is made.
     InspectedFrame frame;
-    EXPECT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, &context));
+    EXPECT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, context));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "tests/framework/shell_test_support.h"
 
 #include <QAbstractItemView>
+#include <QPointer>
 #include <QSettings>
 #include <QShowEvent>
 #include <QTest>
@@ -200,6 +201,45 @@ TEST_F(Shell, TheFirstNewMakesDocumentFrameAndViewAndLaterOnesReuseThem)
     EXPECT_EQ(FakeView::alive, 1);
     EXPECT_EQ(FakeDocument::newCalls, 2);
     EXPECT_EQ(FakeView::updates, 2);
+}
+
+TEST_F(Shell, TheCloseCommandOfTheDocumentClosesItsFrameAndTheNextNewMakesBothAgain)
+{
+    {
+        Application app("Corvastin");
+        auto* docTemplate = new DocTemplate(128, &FakeDocument::classFakeDocument,
+                                            &FakeFrame::classFakeFrame, &FakeView::classFakeView);
+        app.AddDocTemplate(docTemplate);
+        app.OnFileNew();
+        QPointer<FrameWindow> frame = app.MainWindow();
+        ASSERT_NE(frame, nullptr);
+        Document* document = docTemplate->GetDocument();
+
+        // The document's own command closes the window it is shown in, and
+        // the document with it; the document outlives its command.
+        EXPECT_TRUE(frame->SendCommand(ID_FILE_CLOSE));
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_EQ(docTemplate->GetDocument(), nullptr);
+        EXPECT_EQ(docTemplate->GetFrame(), nullptr);
+        EXPECT_EQ(frame->GetActiveView()->GetDocument(), nullptr);
+        EXPECT_EQ(document->GetView(), nullptr);
+        document->SetTitle(QStringLiteral("later"));
+        EXPECT_EQ(frame->windowTitle(), "Corvastin - Untitled") << "the closed frame follows it no more";
+
+        // On the loop's next turn the frame is gone, and with it the main window.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frame, nullptr);
+        EXPECT_EQ(app.MainWindow(), nullptr);
+
+        app.OnFileNew();
+        ASSERT_NE(app.MainWindow(), nullptr);
+        EXPECT_TRUE(app.MainWindow()->isVisible());
+        EXPECT_EQ(app.MainWindow()->windowTitle(), "Corvastin - Untitled");
+        EXPECT_EQ(FakeDocument::alive, 1);
+        EXPECT_EQ(FakeFrame::alive, 1);
+        EXPECT_EQ(FakeView::alive, 1);
+    }
+    ExpectNothingLeft();
 }
 
 TEST_F(Shell, WhenTheDocumentOrFrameCannotBeMadeTheUserIsToldAndNothingIsLeft)

@@ -279,7 +279,6 @@ TEST_F(DialogTest, WithoutAParentTheMainWindowOwnsTheDialogAndTakesNoInputMeanwh
     test::PressKey(&frame, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(frame.presses, 1);
     EXPECT_EQ(frame.commands, 1);
-    app.SetMainWindow(nullptr);
 }
 
 TEST_F(DialogTest, WithNoOwnerTheDialogIsCentredOnTheScreen)

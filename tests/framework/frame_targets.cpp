@@ -105,7 +105,6 @@ FrameSetup::FrameSetup()
     document.SetTitle(QStringLiteral("Untitled"));
     context.viewClass = &TestView::classTestView;
     context.document = &document;
-    context.docTemplate = &docTemplate;
 }
 
 FrameSetup::~FrameSetup()

@@ -62,7 +62,7 @@ class TestFrame : public fw::FrameWindow {
     FW_DECLARE_RUNTIME_CLASS(TestFrame)
 
 public:
-    TestFrame() { m_bAutoDelete = false; }
+    TestFrame() { setAttribute(Qt::WA_DeleteOnClose, false); }
     std::set<unsigned> takes;
     unsigned toolBarId = 128;
     fw::StatusBar statusBar;

@@ -40,7 +40,7 @@ protected:
     bool Load()
     {
         frame = std::make_unique<test::TestFrame>();
-        return frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, &setup.context);
+        return frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, setup.context);
     }
     void Show()
     {
@@ -186,7 +186,7 @@ TEST_F(FrameWindowTest, ToolBarImagesAreCutLeftToRight)
 {
     frame = std::make_unique<test::TestFrame>();
     frame->toolBarId = 200;
-    ASSERT_TRUE(frame->LoadFrame(128, 0, &setup.context));
+    ASSERT_TRUE(frame->LoadFrame(128, 0, setup.context));
     QImage second = frame->toolBar.GetButton(2)->icon().pixmap(QSize(16, 15)).toImage();
     EXPECT_EQ(second.pixel(4, 7), qRgb(255, 0, 0));
 }
@@ -209,7 +209,7 @@ TEST_F(FrameWindowTest, FailedCreationLeavesNoWindowAndReportsFalse)
         c.drop(trimmed);
         const int before = VisibleTopLevels();
         auto failed = std::make_unique<test::TestFrame>();
-        EXPECT_FALSE(failed->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, &setup.context));
+        EXPECT_FALSE(failed->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, setup.context));
         EXPECT_EQ(VisibleTopLevels(), before);
         EXPECT_EQ(failed->GetActiveView(), nullptr);
         EXPECT_EQ(setup.document.GetView(), nullptr) << "the document keeps no view of the failed frame";

@@ -51,7 +51,7 @@ protected:
         document.SetTitle(QStringLiteral("Untitled"));
         context.viewClass = &CCorvastinView::classCCorvastinView;
         context.document = &document;
-        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, &context));
+        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, context));
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     }
