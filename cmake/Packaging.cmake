@@ -2,7 +2,8 @@
 #   cmake --build build && (cd build && cpack)
 # The Qt and C libraries the binary links come from dpkg-shlibdeps; the
 # Japanese font is named here, because every text of the program is
-# Japanese and nothing links against a font.
+# Japanese and nothing links against a font. Qt's translations are only
+# recommended: without them Qt's own texts stay English.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvastin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -18,6 +19,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Players get no debug information; the build tree keeps it.
 set(CPACK_STRIP_FILES ON)

@@ -6,6 +6,7 @@
 #include "framework/doc_template.h"
 #include "framework/file_dialogs.h"
 #include "framework/frame_window.h"
+#include "framework/qt_translations.h"
 #include "framework/recent_file_list.h"
 #include "framework/resources.h"
 #include "framework/settings_store.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +85,11 @@ int Application::Run(int argc, char** argv)
         for (int i = 1; i < argc; ++i)
             m_arguments << QString::fromLocal8Bit(argv[i]);
     }
+
+    // Qt's own texts (the file dialogs, the message boxes' buttons) speak
+    // the user's language from the first window on; the translation goes
+    // when Run ends, before the QApplication it was installed in.
+    const std::unique_ptr<QTranslator> qtTranslation = InstallQtTranslation();
 
     if (m_strAppName.isEmpty()) {
         m_strAppName = LoadString(AFX_IDS_APP_TITLE).value_or(QFileInfo(program).completeBaseName());

@@ -4,6 +4,7 @@
 // a class derived from Application; its constructor runs during static
 // initialisation and so touches nothing of Qt. Run, called by main, starts
 // the toolkit (QApplication takes its own options out of the arguments),
+// installs Qt's translation for the user's locale (see qt_translations.h),
 // takes the application name (string 57344, else the executable's base
 // name), calls InitInstance and, when that succeeded and left a main
 // window, runs the event loop until the main window is gone. ExitInstance

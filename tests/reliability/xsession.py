@@ -303,7 +303,11 @@ class Session:
 
     def env(self):
         env = dict(os.environ)
-        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER"):
+        # Qt's own texts follow the locale, and the checks answer Qt's
+        # questions by their English mnemonics (y for Yes): C.UTF-8, which
+        # the caller's LANGUAGE, LC_ALL or LC_MESSAGES would outweigh.
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER",
+                     "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             env.pop(name, None)
         env.update({"DISPLAY": self.display_name, "HOME": self.home,
                     "XDG_CONFIG_HOME": os.path.join(self.home, "config"),

@@ -22,14 +22,6 @@ namespace {
 
 using Action = std::shared_ptr<std::function<void(QWidget*)>>;
 
-QString WithoutMnemonic(QString text)
-{
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(u'&');
-    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return text;
-}
-
 // Closes the top modal window until `target` is gone: windows opened over
 // it first, since its own loop cannot end while theirs runs.
 void CloseStuck(QPointer<QWidget> target)
@@ -86,6 +78,14 @@ QWindow* HandleOf(QWidget* widget)
 }
 
 } // namespace
+
+QString WithoutMnemonic(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
 
 void OnNextModal(std::function<void(QWidget* modal)> action, int timeoutMs, const QWidget* notThis)
 {

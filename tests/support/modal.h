@@ -41,6 +41,9 @@ void Click(QWidget* widget);
 void Click(QWidget* widget, const QPoint& pos);
 void DoubleClick(QWidget* widget, const QPoint& pos);
 
+// `text` without its mnemonic marks ("&&" stays as "&").
+QString WithoutMnemonic(QString text);
+
 // Clicks the visible button of `window` whose text, mnemonic marks removed,
 // is `text`; fails the test when there is none.
 void ClickButton(QWidget* window, const QString& text);
