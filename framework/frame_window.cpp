@@ -435,6 +435,11 @@ bool FrameWindow::event(QEvent* event)
     }
 }
 
+QMenu* FrameWindow::createPopupMenu()
+{
+    return nullptr;
+}
+
 void FrameWindow::closeEvent(QCloseEvent* event)
 {
     Document* document = ActiveDocument();

@@ -137,6 +137,10 @@ protected:
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // None: the frame has no context menu. Qt's default, on a right click
+    // on a bar, lists the bars to show or hide them, which no menu item or
+    // key of a frame offers.
+    QMenu* createPopupMenu() override;
 
 private:
     void BuildMenu(unsigned resourceId);
