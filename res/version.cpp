@@ -4,7 +4,7 @@ namespace res {
 
 const fw::rc::VersionInfo& Version()
 {
-    constexpr std::uint32_t kOsWindows32 = 0x00040004; // NT family, 32-bit windowing
+    constexpr std::uint32_t kOsWindows32 = 0x00000004; // 32-bit windowing, no system family named
     constexpr std::uint32_t kFileTypeApp = 1;
     // The product version text (1.0.0.1) is not the fixed product version
     // (0.1.2.0); both ship as they stand.
