@@ -144,8 +144,6 @@ protected:
 
 private:
     void BuildMenu(unsigned resourceId);
-    void OnMenuHovered(QAction* action);
-    void OnMenuHidden();
     void ApplyOuterSize();
     void DestroyWindowParts();
     Document* ActiveDocument() const;
