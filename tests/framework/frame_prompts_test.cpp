@@ -179,7 +179,9 @@ TEST_F(FramePrompts, ATitleHighlightedWithoutItsPopupEmptiesThePane)
     QWindow* window = frame->windowHandle();
     QMenu* file = bar->actions().at(0)->menu();
     QToolButton* button = frame->toolBar.GetButton(0);
-    auto onBar = [&](int title) { return bar->mapTo(frame.get(), bar->actionGeometry(bar->actions().at(title)).center()); };
+    auto onBar = [&](int title) {
+        return bar->mapTo(frame.get(), bar->actionGeometry(bar->actions().at(title)).center());
+    };
     auto onButton = [&] { return button->mapTo(frame.get(), button->rect().center()); };
     auto onView = [&] { return frame->GetActiveView()->mapTo(frame.get(), QPoint(100, 100)); };
     auto item = [&](int index) { return file->actionGeometry(file->actions().at(index)).center(); };
