@@ -3,6 +3,7 @@
 #include "framework/constants.h"
 #include "framework/data_exchange.h"
 #include "framework/dialog_units.h"
+#include "framework/list_box.h"
 #include "framework/modal_owner.h"
 #include "framework/resources.h"
 
@@ -83,21 +84,9 @@ QWidget* MakeControl(const rc::DialogItem& item, QWidget* parent)
         control = button;
         break;
     }
-    case rc::ControlKind::ListBox: {
-        auto* list = new QListWidget(parent);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setSortingEnabled((item.style & LBS_SORT) != 0);
-        list->setVerticalScrollBarPolicy((item.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                   : Qt::ScrollBarAlwaysOff);
-        list->setHorizontalScrollBarPolicy((item.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                     : Qt::ScrollBarAlwaysOff);
-        if (!(item.style & WS_BORDER))
-            list->setFrameShape(QFrame::NoFrame);
-        list->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-        control = list;
+    case rc::ControlKind::ListBox:
+        control = CreateListControl(item.style, parent);
         break;
-    }
     case rc::ControlKind::LeftText: {
         auto* label = new QLabel(parent);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

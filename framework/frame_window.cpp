@@ -1,19 +1,18 @@
 #include "framework/frame_window.h"
 
 #include "framework/application.h"
-#include "framework/command_prompts.h"
 #include "framework/constants.h"
 #include "framework/control_bar.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/idle_update.h"
 #include "framework/menu_builder.h"
+#include "framework/menu_prompts.h"
 #include "framework/resources.h"
 #include "framework/status_bar.h"
 #include "framework/view.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
@@ -180,14 +179,10 @@ void FrameWindow::BuildMenu(unsigned resourceId)
         return;
     QMenuBar* bar = BuildMenuBar(*menu, this);
     setMenuBar(bar);
+    new MenuPrompts(*this, bar);
     for (QMenu* popup : bar->findChildren<QMenu*>()) {
-        connect(popup, &QMenu::aboutToShow, this, [this, popup] {
-            // The popup's title is highlighted, nothing inside it yet.
-            SetMessageText(QString());
-            UpdateCommandActions(*this, popup->actions());
-        });
-        connect(popup, &QMenu::hovered, this, &FrameWindow::OnMenuHovered);
-        connect(popup, &QMenu::aboutToHide, this, &FrameWindow::OnMenuHidden);
+        connect(popup, &QMenu::aboutToShow, this,
+                [this, popup] { UpdateCommandActions(*this, popup->actions()); });
         for (QAction* action : popup->actions()) {
             if (unsigned id = ActionCommand(action); id != 0) {
                 m_menuActions.append(action);
@@ -202,29 +197,6 @@ void FrameWindow::BuildMenu(unsigned resourceId)
             connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
         }
     }
-}
-
-void FrameWindow::OnMenuHovered(QAction* action)
-{
-    // A popup title (a submenu inside a popup), a separator or command 0
-    // empties the pane.
-    if (action == nullptr || action->menu() != nullptr || action->isSeparator())
-        SetMessageText(QString());
-    else
-        SetMessageText(CommandPrompt(ActionCommand(action)));
-}
-
-void FrameWindow::OnMenuHidden()
-{
-    // Moving along the menu bar opens the next popup before the last one
-    // hides; the idle text comes back only once no popup is left open.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (QApplication::activePopupWidget() == nullptr)
-                ShowIdleMessage();
-        },
-        Qt::QueuedConnection);
 }
 
 void FrameWindow::SetTitle(const QString& title)
@@ -411,6 +383,11 @@ bool FrameWindow::event(QEvent* event)
     default:
         return QMainWindow::event(event);
     }
+}
+
+QMenu* FrameWindow::createPopupMenu()
+{
+    return nullptr;
 }
 
 void FrameWindow::closeEvent(QCloseEvent* event)

@@ -19,6 +19,8 @@
 // The window's size in CreateParams is its outer size, the window manager's
 // frame included; without WS_THICKFRAME the window cannot be resized and
 // keeps that outer size once the frame's size is known (after it is shown).
+// The menu bar is always inside the window, also where the desktop offers a
+// global menu.
 //
 // The title is the window title, " - ", then the document's title, rewritten
 // whenever the document's title changes.
@@ -136,11 +138,13 @@ protected:
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // None: the frame has no context menu. Qt's default, on a right click
+    // on a bar, lists the bars to show or hide them, which no menu item or
+    // key of a frame offers.
+    QMenu* createPopupMenu() override;
 
 private:
     void BuildMenu(unsigned resourceId);
-    void OnMenuHovered(QAction* action);
-    void OnMenuHidden();
     void ApplyOuterSize();
     void DestroyWindowParts();
     Document* ActiveDocument() const;

@@ -1,8 +1,84 @@
 #include "framework/list_box.h"
 
+#include "framework/constants.h"
+
+#include <QKeyEvent>
 #include <QListWidget>
 
+#include <algorithm>
+
 namespace fw {
+
+namespace {
+
+// Qt's single selection lets a click clear the choice: a press on the blank
+// area below the entries, or Ctrl on the chosen entry. A list box never
+// loses its choice to the mouse.
+class ListControl : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+        if (!IsMouseEvent(event))
+            return command;
+        if (!index.isValid())
+            return QItemSelectionModel::NoUpdate;
+        if (command & QItemSelectionModel::Deselect)
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+        return command;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Qt puts the keyboard on the first entry when the list takes the
+        // focus, and the first Down would move past it to the second.
+        const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
+                           || event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+        if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == 0 && count() > 0
+            && selectedItems().isEmpty()) {
+            setCurrentRow(std::max(currentRow(), 0), QItemSelectionModel::ClearAndSelect);
+            event->accept();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+private:
+    static bool IsMouseEvent(const QEvent* event)
+    {
+        if (event == nullptr)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+QListWidget* CreateListControl(std::uint32_t style, QWidget* parent)
+{
+    auto* list = new ListControl(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSortingEnabled((style & LBS_SORT) != 0);
+    list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (!(style & WS_BORDER))
+        list->setFrameShape(QFrame::NoFrame);
+    list->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    return list;
+}
 
 void ListBox::Attach(QListWidget* list)
 {

@@ -84,7 +84,16 @@ std::optional<Qt::Key> VirtualKey(std::uint16_t vk)
 
 QMenuBar* BuildMenuBar(const rc::Menu& menu, QWidget* parent)
 {
-    auto* bar = new QMenuBar(parent);
+    // Where the session offers a global menu, Qt would hand the bar to it
+    // (and hide it in the window, whose client takes its height). Made
+    // without a parent and kept in the window before it has one, it never
+    // reaches that menu.
+    auto* bar = new QMenuBar;
+    bar->setNativeMenuBar(false);
+    if (parent != nullptr) {
+        bar->setParent(parent);
+        bar->setVisible(true);
+    }
     std::size_t pos = 0;
     AddLevel(menu.items, pos, bar, nullptr);
     return bar;

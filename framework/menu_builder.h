@@ -21,7 +21,8 @@ class QWidget;
 
 namespace fw {
 
-// A menu bar holding the popups and items of `menu`, in template order.
+// A menu bar holding the popups and items of `menu`, in template order,
+// drawn in its window on every desktop (never in a global menu).
 QMenuBar* BuildMenuBar(const rc::Menu& menu, QWidget* parent);
 
 // The Qt key of one accelerator entry: a virtual-key code with the Shift,

@@ -4,7 +4,7 @@ namespace res {
 
 const fw::rc::VersionInfo& Version()
 {
-    constexpr std::uint32_t kOsWindows32 = 0x00040004; // NT family, 32-bit windowing
+    constexpr std::uint32_t kOs32BitWindowing = 0x00000004; // no system family named
     constexpr std::uint32_t kFileTypeApp = 1;
     // The product version text (1.0.0.1) is not the fixed product version
     // (0.1.2.0); both ship as they stand.
@@ -13,7 +13,7 @@ const fw::rc::VersionInfo& Version()
         .productVersion = {0, 1, 2, 0},
         .flagsMask = 0x3F,
         .flags = 0,
-        .os = kOsWindows32,
+        .os = kOs32BitWindowing,
         .fileType = kFileTypeApp,
         .fileSubtype = 0,
         .language = 1041,

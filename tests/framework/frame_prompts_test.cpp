@@ -18,9 +18,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -42,6 +44,18 @@ protected:
     }
 
     QString Pane() const { return frame->statusBar.GetPaneText(0); }
+
+    // Esc closes the popup but leaves the bar active on its title, and the
+    // pane empty; a second Esc closes the menu, and the idle text is back.
+    void CloseWithTwoEscapes(QMenu* popup)
+    {
+        QTest::keyClick(popup, Qt::Key_Escape);
+        EXPECT_FALSE(popup->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Pane(), QString()) << "title highlighted, popup closed";
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Pane() == kIdle; }, 1000)) << "menu closed";
+    }
 
     // Whether the button answers a tool-tip request with a tip of its own.
     static bool ShowsToolTip(QToolButton* button)
@@ -147,8 +161,7 @@ TEST_F(FramePrompts, MenuHighlightsShowFirstLinesPopupTitleEmptiesClosingRestore
     ASSERT_TRUE(QTest::qWaitFor([&] { return help->isVisible() && !file->isVisible(); }));
     QTest::qWait(10);
     EXPECT_EQ(Pane(), about);
-    QTest::keyClick(help, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Pane() == kIdle; }, 1000)) << "menu closed";
+    CloseWithTwoEscapes(help);
 
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(helpTitle).center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
@@ -156,9 +169,74 @@ TEST_F(FramePrompts, MenuHighlightsShowFirstLinesPopupTitleEmptiesClosingRestore
     QTest::mouseMove(help, help->actionGeometry(help->actions().at(0)).center());
     EXPECT_EQ(Pane(), about);
 
-    QTest::keyClick(help, Qt::Key_Escape);
-    EXPECT_FALSE(help->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Pane() == kIdle; }, 1000)) << "menu closed";
+    CloseWithTwoEscapes(help);
+}
+
+TEST_F(FramePrompts, ATitleHighlightedWithoutItsPopupEmptiesThePane)
+{
+    Load();
+    QMenuBar* bar = frame->menuBar();
+    QWindow* window = frame->windowHandle();
+    QMenu* file = bar->actions().at(0)->menu();
+    QToolButton* button = frame->toolBar.GetButton(0);
+    auto onBar = [&](int title) {
+        return bar->mapTo(frame.get(), bar->actionGeometry(bar->actions().at(title)).center());
+    };
+    auto onButton = [&] { return button->mapTo(frame.get(), button->rect().center()); };
+    auto onView = [&] { return frame->GetActiveView()->mapTo(frame.get(), QPoint(100, 100)); };
+    auto item = [&](int index) { return file->actionGeometry(file->actions().at(index)).center(); };
+    const QString newPrompt = QStringLiteral("新規ゲームを開始します");
+
+    // Each step acts as a user does and leaves the pane as given; every
+    // pointer move goes to the window under the pointer.
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QString pane;
+    } steps[] = {
+        {"the pointer passes over a title of the inactive bar",
+         [&] { QTest::mouseMove(window, onBar(1)); }, kIdle},
+        {"the pointer rests on the button", [&] { QTest::mouseMove(window, onButton()); }, newPrompt},
+        {"the pointer leaves the button for the board", [&] { QTest::mouseMove(window, onView()); }, kIdle},
+        {"Alt makes the bar active on its first title",
+         [&] {
+             QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+         },
+         QString()},
+        {"Right moves to the next title", [&] { QTest::keyClick(window, Qt::Key_Right); }, QString()},
+        {"the pointer moves across the titles of the active bar",
+         [&] {
+             QTest::mouseMove(window, onBar(0));
+             QTest::mouseMove(window, onBar(1));
+         },
+         QString()},
+        {"Esc closes the menu", [&] { QTest::keyClick(window, Qt::Key_Escape); }, kIdle},
+        {"a click opens a popup",
+         [&] {
+             QTest::mouseClick(window, Qt::LeftButton, {}, onBar(0));
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+         },
+         QString()},
+        {"the pointer on an item", [&] { QTest::mouseMove(file->windowHandle(), item(0)); }, newPrompt},
+        {"the pointer back on the popup's title",
+         [&] { QTest::mouseMove(file->windowHandle(), file->mapFromGlobal(frame->mapToGlobal(onBar(0)))); },
+         QString()},
+        {"Esc closes the popup and leaves its title highlighted",
+         [&] {
+             QTest::keyClick(file, Qt::Key_Escape);
+             ASSERT_FALSE(file->isVisible());
+         },
+         QString()},
+        {"a second Esc closes the menu", [&] { QTest::keyClick(window, Qt::Key_Escape); }, kIdle},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_NO_FATAL_FAILURE(step.act());
+        // The pane follows once the event has been handled.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Pane(), step.pane);
+    }
 }
 
 TEST(CommandPrompts, LinesOfTheCommandString)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -46,6 +47,30 @@ protected:
     {
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+
+    // Drags the tool bar by its handle, at the bar's leading edge, and lets
+    // go at `end` (global). First straight off the bar's line, which takes
+    // it off its edge (a move along the line would only slide it), then to
+    // `end`. The bar moves with the pointer, so each step is aimed from
+    // where the bar is now.
+    static void DragToolBar(QToolBar* bar, QPoint end)
+    {
+        QStyleOptionToolBar option;
+        option.initFrom(bar);
+        option.features = QStyleOptionToolBar::Movable;
+        option.state |= QStyle::State_Horizontal;
+        const QRect handle = bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, bar);
+        ASSERT_TRUE(handle.isValid());
+        const QPoint start = bar->mapToGlobal(handle.center());
+        const QPoint off = start + QPoint(0, bar->height() + 20);
+        QTest::mousePress(bar, Qt::LeftButton, {}, handle.center());
+        QTest::mouseMove(bar, bar->mapFromGlobal(off));
+        ASSERT_TRUE(bar->isFloating());
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(bar, bar->mapFromGlobal(off + (end - off) * step / 10));
+        QTest::qWait(50); // the frame opens a gap for a bar near an edge, animated
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(end));
     }
 
     test::FrameResources resources;
@@ -137,27 +162,8 @@ TEST_F(FrameWindowTest, ToolBarDraggedToTheLeftEdgeTurnsVerticalAndTheViewNarrow
     QWidget* view = frame->GetActiveView();
     const int width = view->width();
 
-    // Drag by the handle, at the bar's leading edge, to the frame's left edge.
-    QStyleOptionToolBar option;
-    option.initFrom(bar);
-    option.features = QStyleOptionToolBar::Movable;
-    option.state |= QStyle::State_Horizontal;
-    const QRect handle = bar->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, bar);
-    ASSERT_TRUE(handle.isValid());
-    // First straight off the bar's line, which takes it off its edge (a
-    // move along the line would only slide it), then to the frame's left
-    // edge. The bar moves with the pointer, so each step is aimed from
-    // where the bar is now.
-    const QPoint start = bar->mapToGlobal(handle.center());
-    const QPoint off = start + QPoint(0, bar->height() + 20);
-    const QPoint end = view->mapToGlobal(QPoint(3, view->height() / 2));
-    QTest::mousePress(bar, Qt::LeftButton, {}, handle.center());
-    QTest::mouseMove(bar, bar->mapFromGlobal(off));
-    ASSERT_TRUE(bar->isFloating());
-    for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(bar, bar->mapFromGlobal(off + (end - off) * step / 10));
-    QTest::qWait(50); // the frame opens a gap for the bar, animated
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(end));
+    // By the handle to the frame's left edge.
+    ASSERT_NO_FATAL_FAILURE(DragToolBar(bar, view->mapToGlobal(QPoint(3, view->height() / 2))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isFloating() && view->width() < width; }, 2000));
 
     EXPECT_EQ(frame->toolBarArea(bar), Qt::LeftToolBarArea);
@@ -165,6 +171,71 @@ TEST_F(FrameWindowTest, ToolBarDraggedToTheLeftEdgeTurnsVerticalAndTheViewNarrow
     EXPECT_FALSE(bar->isFloating());
     EXPECT_LT(view->width(), width);
     EXPECT_EQ(frame->frameGeometry().size(), QSize(510, 600)) << "the outer size never changes";
+}
+
+TEST_F(FrameWindowTest, RightClickOnABarOpensNoMenuAndChangesNothing)
+{
+    // The frame has no context menu, and no command of it shows or hides a
+    // bar: a right click on the menu bar, the tool bar (docked or floating)
+    // or the status bar leaves every bar where and as it was.
+    ASSERT_TRUE(Load());
+    Show();
+    QMenuBar* menu = frame->menuBar();
+    QToolBar* tools = frame->toolBar.GetToolBarCtrl();
+    QStatusBar* status = frame->statusBar.GetStatusBarCtrl();
+    QToolButton* button = frame->toolBar.GetButton(0);
+    struct Spot {
+        const char* name;
+        QWidget* widget;
+        QPoint at; // in `widget`
+    };
+    auto rightClickChangesNothing = [&](const Spot& spot) {
+        SCOPED_TRACE(spot.name);
+        const bool floating = tools->isFloating();
+        const Qt::ToolBarArea area = frame->toolBarArea(tools);
+        const QRect geometry = frame->frameGeometry();
+        QWidget* window = spot.widget->window();
+        // Through the window, so that Qt makes its context-menu event from
+        // the press as it does for a user.
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, spot.widget->mapTo(window, spot.at));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QMenu*>(top) != nullptr && top->isVisible()) << "a menu is showing";
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_TRUE(tools->isVisible());
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_EQ(tools->isFloating(), floating);
+        EXPECT_EQ(frame->toolBarArea(tools), area);
+        EXPECT_EQ(frame->frameGeometry(), geometry);
+        // Should one have opened, it goes, so that the next case starts clean.
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    };
+
+    const Spot docked[] = {
+        {"menu bar, on a title", menu, menu->actionGeometry(menu->actions().at(0)).center()},
+        {"menu bar, past the titles", menu, QPoint(menu->width() - 10, menu->height() / 2)},
+        {"docked tool bar, its handle", tools, QPoint(3, tools->height() / 2)},
+        {"docked tool bar, past the button", tools, QPoint(tools->width() - 10, tools->height() / 2)},
+        {"docked tool bar, its button", button, button->rect().center()},
+        {"status bar, message pane", frame->statusBar.GetPane(0), QPoint(10, 5)},
+        {"status bar, indicator pane", frame->statusBar.GetPane(3), QPoint(3, 5)},
+    };
+    for (const Spot& spot : docked)
+        rightClickChangesNothing(spot);
+
+    // Off the frame into the middle of the board, away from every edge.
+    QWidget* view = frame->GetActiveView();
+    ASSERT_NO_FATAL_FAILURE(DragToolBar(tools, view->mapToGlobal(view->rect().center())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools->isFloating() && tools->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tools));
+    const Spot floating[] = {
+        {"floating tool bar, its handle", tools, QPoint(3, tools->height() / 2)},
+        {"floating tool bar, its button", button, button->rect().center()},
+    };
+    for (const Spot& spot : floating)
+        rightClickChangesNothing(spot);
 }
 
 TEST_F(FrameWindowTest, ButtonImageTakesThePalettesButtonColours)

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <string>
 
 namespace {
@@ -35,57 +35,79 @@ TEST_F(ProgramStrings, EveryTextRoundTripsThroughCodePage932)
     }
 }
 
-TEST_F(ProgramStrings, TheTableHoldsExactlyTheseNumbers)
-{
-    std::set<unsigned> expected = {128, 57344, 57345, 57600, 57601, 57602, 57603, 57604, 57632,
-        57633, 57634, 57635, 57636, 57637, 57640, 57641, 57642, 57643, 57644, 57653, 57664, 57665,
-        57680, 57681, 59392, 59393, 59136, 59137, 59138, 59139, 59140, 59141, 61184, 61185, 61186,
-        61187, 61188, 61189, 61190, 61202, 61203};
-    for (unsigned id = 57616; id <= 57631; ++id)
-        expected.insert(id);
-    std::multiset<unsigned> actual;
-    for (const fw::rc::StringEntry& entry : ProgramResources().strings)
-        actual.insert(entry.id);
-    EXPECT_EQ(actual, std::multiset<unsigned>(expected.begin(), expected.end()));
-}
+// Every entry of the table, number and text as the user reads them: a typo
+// in any text, a missing or an extra number fails here.
+struct StringCase {
+    unsigned id;
+    const char* text;
+};
 
-TEST_F(ProgramStrings, KeyEntriesReadExactly)
+const StringCase kEveryString[] = {
+    {128, "Corvastin\n\nCorvastin\n\n\nCorvastin.Document\nCorvastin.Document"},
+    {57344, "Corvastin"},
+    {57345, "レディ"},
+    {57600, "新規ゲームを開始します"},
+    {57601, "既存のファイルを開く\n開く"},
+    {57602, "作業中のファイルを閉じる\n閉じる"},
+    {57603, "作業中のファイルを上書きして保存\n保存"},
+    {57604, "作業中のファイルを新しい名前で保存\n名前をつけて保存"},
+    {57632, "選択範囲を消去\n消去"},
+    {57633, "すべて消去\nすべて消去"},
+    {57634, "選択範囲をコピーしてクリップボードに保存\n保存"},
+    {57635, "選択範囲を切り取ってクリップボードに保存\n切り取り"},
+    {57636, "指定した文字列の検索\n検索"},
+    {57637, "クリップボードの内容を貼り付け\n貼り付け"},
+    {57640, "直前に行った動作を繰り返す\n繰り返し"},
+    {57641, "指定した文字列を他の文字列で置換\n置換"},
+    {57642, "ファイル内のすべてを選択\nすべて選択"},
+    {57643, "直前に行った動作を元に戻す\n元に戻す"},
+    {57644, "直前に行った動作を繰り返す\n繰り返す"},
+    {57653, "作業中のウィンドウを分割\n分割"},
+    {57664, "プログラム情報、バージョン、著作権を表示します。\nバージョン情報"},
+    {57665, "アプリケーションを終了し、ファイルの保存を指示\n終了"},
+    {57680, "次のウィンドウに切り替える\n次のペイン"},
+    {57681, "前のウィンドウに切り替える\n前のペイン"},
+    {59392, "ツール バーの 表示/非表示\nツール バーの表示切り替え"},
+    {59393, "ステータス バーの 表示/非表示\nステータス バーの表示切り替え"},
+    {59136, "EXT"},
+    {59137, "CAP"},
+    {59138, "NUM"},
+    {59139, "SCRL"},
+    {59140, "上書き"},
+    {59141, "記録"},
+    {61184, "ウィンドウのサイズを変更"},
+    {61185, "ウィンドウの位置を変更"},
+    {61186, "ウィンドウを最小化する"},
+    {61187, "ウィンドウを最大化する"},
+    {61188, "次のウィンドウに切り替える"},
+    {61189, "前のウィンドウに切り替える"},
+    {61190, "作業中のウィンドウを閉じ、変更したファイルの保存を指示"},
+    {61202, "ウィンドウを通常のサイズに戻す"},
+    {61203, "タスク一覧をアクティブにする"},
+};
+
+// The sixteen recent-file commands share one prompt.
+constexpr unsigned kFirstRecentFile = 57616;
+constexpr unsigned kLastRecentFile = 57631;
+constexpr const char* kRecentFilePrompt = "指定のファイルを開く";
+
+TEST_F(ProgramStrings, TheTableHoldsExactlyTheseEntries)
 {
-    struct Case { unsigned id; const char* text; };
-    const Case cases[] = {
-        {128, "Corvastin\n\nCorvastin\n\n\nCorvastin.Document\nCorvastin.Document"},
-        {57344, "Corvastin"},
-        {57345, "レディ"},
-        {57600, "新規ゲームを開始します"},
-        {57601, "既存のファイルを開く\n開く"},
-        {57603, "作業中のファイルを上書きして保存\n保存"},
-        {57604, "作業中のファイルを新しい名前で保存\n名前をつけて保存"},
-        {57616, "指定のファイルを開く"},
-        {57623, "指定のファイルを開く"},
-        {57631, "指定のファイルを開く"},
-        {57634, "選択範囲をコピーしてクリップボードに保存\n保存"},
-        {57640, "直前に行った動作を繰り返す\n繰り返し"},
-        {57644, "直前に行った動作を繰り返す\n繰り返す"},
-        {57664, "プログラム情報、バージョン、著作権を表示します。\nバージョン情報"},
-        {57665, "アプリケーションを終了し、ファイルの保存を指示\n終了"},
-        {57681, "前のウィンドウに切り替える\n前のペイン"},
-        {59392, "ツール バーの 表示/非表示\nツール バーの表示切り替え"},
-        {59393, "ステータス バーの 表示/非表示\nステータス バーの表示切り替え"},
-        {59136, "EXT"},
-        {59137, "CAP"},
-        {59138, "NUM"},
-        {59139, "SCRL"},
-        {59140, "上書き"},
-        {59141, "記録"},
-        {61184, "ウィンドウのサイズを変更"},
-        {61185, "ウィンドウの位置を変更"},
-        {61190, "作業中のウィンドウを閉じ、変更したファイルの保存を指示"},
-        {61202, "ウィンドウを通常のサイズに戻す"},
-        {61203, "タスク一覧をアクティブにする"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(fw::LoadString(c.id), QString::fromUtf8(c.text));
+    std::map<unsigned, std::string> expected;
+    for (const StringCase& c : kEveryString)
+        ASSERT_TRUE(expected.emplace(c.id, c.text).second) << "twice in the expectation: " << c.id;
+    for (unsigned id = kFirstRecentFile; id <= kLastRecentFile; ++id)
+        expected.emplace(id, kRecentFilePrompt);
+
+    std::multimap<unsigned, std::string> actual;
+    for (const fw::rc::StringEntry& entry : ProgramResources().strings)
+        actual.emplace(entry.id, entry.text);
+    using Table = std::multimap<unsigned, std::string>;
+    EXPECT_EQ(actual, Table(expected.begin(), expected.end()));
+    // And as the framework loads them.
+    for (const auto& [id, text] : expected) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(fw::LoadString(id), QString::fromStdString(text));
     }
 }
 

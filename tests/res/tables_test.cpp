@@ -108,7 +108,7 @@ TEST_F(ProgramTables, VersionValues)
         (std::array<std::uint16_t, 4>{0, 1, 2, 0}));
     EXPECT_EQ(v->flagsMask, 63u);
     EXPECT_EQ(v->flags, 0u);
-    EXPECT_EQ(v->os, 0x00040004u);
+    EXPECT_EQ(v->os, 0x00000004u);
     EXPECT_EQ(v->fileType, 1u);
     EXPECT_EQ(v->fileSubtype, 0u);
     EXPECT_EQ(v->language, 1041);

@@ -112,11 +112,11 @@ void Click(QWidget* widget)
     Click(widget, widget->rect().center());
 }
 
-void Click(QWidget* widget, const QPoint& pos)
+void Click(QWidget* widget, const QPoint& pos, Qt::KeyboardModifiers modifiers)
 {
     QWindow* handle = HandleOf(widget);
     ASSERT_NE(handle, nullptr) << "the widget's window is not shown";
-    QTest::mouseClick(handle, Qt::LeftButton, {}, widget->mapTo(widget->window(), pos));
+    QTest::mouseClick(handle, Qt::LeftButton, modifiers, widget->mapTo(widget->window(), pos));
 }
 
 void DoubleClick(QWidget* widget, const QPoint& pos)
@@ -138,10 +138,10 @@ void ClickButton(QWidget* window, const QString& text)
                   << window->windowTitle().toStdString();
 }
 
-void ClickListEntry(QListWidget* list, int row)
+void ClickListEntry(QListWidget* list, int row, Qt::KeyboardModifiers modifiers)
 {
     ASSERT_NE(list->item(row), nullptr) << "no entry " << row;
-    Click(list->viewport(), list->visualItemRect(list->item(row)).center());
+    Click(list->viewport(), list->visualItemRect(list->item(row)).center(), modifiers);
 }
 
 void DoubleClickListEntry(QListWidget* list, int row)

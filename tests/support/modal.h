@@ -36,9 +36,10 @@ void OnNextModal(std::function<void(QWidget* modal)> action, int timeoutMs = 500
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Left click (or the real double-click sequence: press, release,
-// double-click, release) at `pos` in `widget`, by default its centre.
+// double-click, release) at `pos` in `widget`, by default its centre, with
+// the keys `modifiers` held.
 void Click(QWidget* widget);
-void Click(QWidget* widget, const QPoint& pos);
+void Click(QWidget* widget, const QPoint& pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void DoubleClick(QWidget* widget, const QPoint& pos);
 
 // `text` without its mnemonic marks ("&&" stays as "&").
@@ -48,7 +49,7 @@ QString WithoutMnemonic(QString text);
 // is `text`; fails the test when there is none.
 void ClickButton(QWidget* window, const QString& text);
 // Clicks (or double-clicks) the middle of entry `row` of `list`.
-void ClickListEntry(QListWidget* list, int row);
+void ClickListEntry(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void DoubleClickListEntry(QListWidget* list, int row);
 
 // What the window manager's close box does.

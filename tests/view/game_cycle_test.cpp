@@ -22,11 +22,13 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -231,6 +233,61 @@ TEST_F(GameCycleTest, AWonGameShowsTheLineThenStartsTheNextWithTheCounterAtFour)
             ClickCell(col, 24);
         EXPECT_EQ(BottomRow(int(c.codesAfterWin.size())), c.codesAfterWin);
     }
+}
+
+// The mouse events that reach a widget, each with whether a modal window
+// was open when it came.
+class MouseLog : public QObject {
+public:
+    explicit MouseLog(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<std::pair<QEvent::Type, bool>> events;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            events.emplace_back(event->type(), QApplication::activeModalWidget() != nullptr);
+        return false;
+    }
+};
+
+TEST_F(GameCycleTest, TheWinningClicksReleaseComesWhileTheBoxIsOpenAndTheNextGameBeginsNormally)
+{
+    // A user's button is still down when the press has brought up "終了":
+    // the release comes to the board's window while the box is open, not
+    // after the next game has begun, as a test click's would. The box holds
+    // it back from the board like any other click meanwhile, and nothing of
+    // it is left over for the next game.
+    NewGame(0); // two players, player 1 first
+    for (int col = 0; col < 3; ++col) {
+        ClickCell(col, 24);
+        ClickCell(col, 23);
+    }
+    QWindow* window = view->windowHandle();
+    const QPoint winning = view->mapTo(view->window(), QPoint(70, 490));
+    MouseLog log(view.get());
+    bool boxOpen = false;
+    test::OnNextModal([&](QWidget* box) {
+        boxOpen = test::ReadMessageBox(box).text == QStringLiteral("終了");
+        QTest::mouseRelease(window, Qt::LeftButton, {}, winning);
+        AnswerSetup(0, {}, box);
+        test::ClickButton(box, QStringLiteral("OK"));
+    });
+    QTest::mousePress(window, Qt::LeftButton, {}, winning);
+    ASSERT_TRUE(boxOpen);
+    EXPECT_EQ(log.events, (std::vector<std::pair<QEvent::Type, bool>>{{QEvent::MouseButtonPress, false}}));
+    EXPECT_EQ(g_nTurn, 4);
+    EXPECT_EQ(view->m_nPlayers, 2);
+    EXPECT_TRUE(test::SamePicture(Shown(), Empty()));
+
+    // The next game's first click places its first block, player 0's at 4.
+    log.events.clear();
+    ClickCell(0, 24);
+    EXPECT_EQ(log.events, (std::vector<std::pair<QEvent::Type, bool>>{
+                              {QEvent::MouseButtonPress, false}, {QEvent::MouseButtonRelease, false}}));
+    EXPECT_EQ(BottomRow(2), (std::vector<int>{0, CELL_EMPTY}));
+    EXPECT_EQ(g_nTurn, 5);
+    EXPECT_TRUE(test::SamePicture(Shown(), Board()));
 }
 
 TEST_F(GameCycleTest, ALineCompletedOnTheLastPixelColumnOrRowEndsTheGameToo)

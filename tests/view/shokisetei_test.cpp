@@ -18,8 +18,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -200,6 +204,86 @@ TEST_F(ShokiseteiTest, StartIsAcceptedOnlyWithAnEntryChosenInBothLists)
         EXPECT_EQ(dialog.m_nOpponent1, c.first);
         EXPECT_EQ(dialog.m_nOpponent2, c.second);
     }
+}
+
+// Once an entry of a list is chosen, the mouse never leaves the list with
+// none: whatever a case does to both lists after choosing "ＣＰＵ" in the
+// first and "人" in the second, Enter closes the dialog with a choice in each.
+struct KeepCase {
+    const char* name;
+    std::function<void(QListWidget*)> act; // on each list in turn
+    int first;                             // the choices Enter reads
+    int second;
+};
+
+// A point of the list's blank area, below its last entry.
+QPoint BelowTheEntries(QListWidget* list)
+{
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    const QPoint below(last.center().x(), last.bottom() + 8);
+    EXPECT_TRUE(list->viewport()->rect().contains(below)) << "the list has no blank area";
+    EXPECT_EQ(list->itemAt(below), nullptr);
+    return below;
+}
+
+const KeepCase kKeepCases[] = {
+    {"a click below the entries",
+     [](QListWidget* list) { test::Click(list->viewport(), BelowTheEntries(list)); }, 1, 1},
+    {"Ctrl+click on the chosen entry",
+     [](QListWidget* list) { test::ClickListEntry(list, 1, Qt::ControlModifier); }, 1, 1},
+    {"Ctrl+click on another entry, which it chooses",
+     [](QListWidget* list) { test::ClickListEntry(list, 0, Qt::ControlModifier); }, 0, 0},
+    {"a press on another entry, let go below the entries",
+     [](QListWidget* list) {
+         QWindow* window = list->window()->windowHandle();
+         auto at = [list](QPoint p) { return list->viewport()->mapTo(list->window(), p); };
+         QTest::mousePress(window, Qt::LeftButton, {}, at(list->visualItemRect(list->item(0)).center()));
+         QTest::mouseMove(window, at(BelowTheEntries(list)));
+         QTest::mouseRelease(window, Qt::LeftButton, {}, at(BelowTheEntries(list)));
+     },
+     0, 0},
+};
+
+TEST_F(ShokiseteiTest, AChosenEntryStaysChosenWhateverTheMouseDoes)
+{
+    for (const KeepCase& c : kKeepCases) {
+        SCOPED_TRACE(c.name);
+        Cshokisetei dialog;
+        test::OnNextModal([&](QWidget* window) {
+            test::ClickListEntry(List(dialog, IDC_OPPONENT1), 1);
+            test::ClickListEntry(List(dialog, IDC_OPPONENT2), 1);
+            c.act(List(dialog, IDC_OPPONENT1));
+            c.act(List(dialog, IDC_OPPONENT2));
+            // A list without a choice would bring the range message, which
+            // the helper reports and closes when it does not go.
+            test::PressKey(window, Qt::Key_Return);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.m_nOpponent1, c.first);
+        EXPECT_EQ(dialog.m_nOpponent2, c.second);
+    }
+}
+
+TEST_F(ShokiseteiTest, WithNothingChosenTheFirstArrowKeyChoosesTheFirstEntry)
+{
+    Cshokisetei dialog;
+    std::vector<int> chosen;
+    test::OnNextModal([&](QWidget* window) {
+        // From the start button to the first list, then the second.
+        for (int id : {IDC_OPPONENT1, IDC_OPPONENT2}) {
+            test::PressKey(window, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), List(dialog, id));
+            test::PressKey(window, Qt::Key_Down);
+            chosen.push_back(id == IDC_OPPONENT1 ? dialog.m_listOpponent1.GetCurSel()
+                                                 : dialog.m_listOpponent2.GetCurSel());
+        }
+        test::PressKey(window, Qt::Key_Down); // the second list's next entry
+        test::PressKey(window, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(chosen, (std::vector<int>{0, 0}));
+    EXPECT_EQ(dialog.m_nOpponent1, 0);
+    EXPECT_EQ(dialog.m_nOpponent2, 1);
 }
 
 TEST_F(ShokiseteiTest, DoubleClickOnlySelects)

@@ -1,5 +1,6 @@
 // The main frame on a real X server without a window manager: its outer
-// geometry and size hints as the server sees them, and the lock-key panes
+// geometry and size hints as the server sees them, its menu bar staying in
+// the window where the session offers a global menu, and the lock-key panes
 // following the server's keyboard indicators.
 
 #include "tests/app/inspected_frame.h"
@@ -11,10 +12,14 @@
 #include "res/resource.h"
 #include "view/corvastin_view.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QEventLoop>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +78,28 @@ TEST_F(MainFrameX11, OuterGeometryIs510By600AndTheSizeIsFixed)
     const QString hints = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_NORMAL_HINTS")});
     EXPECT_TRUE(hints.contains(QStringLiteral("program specified minimum size: 510 by 600"))) << hints.toStdString();
     EXPECT_TRUE(hints.contains(QStringLiteral("program specified maximum size: 510 by 600"))) << hints.toStdString();
+}
+
+TEST_F(MainFrameX11, MenuBarStaysInTheWindowWhereTheSessionOffersAGlobalMenu)
+{
+    // The session this binary runs in has a global-menu registrar; without
+    // one this test would prove nothing.
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    ASSERT_NE(bus, nullptr);
+    ASSERT_TRUE(bus->isServiceRegistered(QStringLiteral("com.canonical.AppMenu.Registrar")).value());
+
+    QMenuBar* menu = frame.menuBar();
+    EXPECT_FALSE(menu->isNativeMenuBar());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_GT(menu->height(), 0);
+    EXPECT_EQ(menu->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(menu->width(), frame.width());
+    // The tool bar and the board below it, inside the fixed outer size.
+    QToolBar* tools = frame.Tools().GetToolBarCtrl();
+    EXPECT_GE(tools->geometry().top(), menu->geometry().bottom() + 1);
+    QWidget* view = frame.GetActiveView();
+    EXPECT_GE(view->mapTo(&frame, QPoint(0, 0)).y(), tools->geometry().bottom() + 1);
+    EXPECT_EQ(frame.frameGeometry().size(), QSize(510, 600));
 }
 
 TEST_F(MainFrameX11, LockKeyPanesFollowTheKeyboardIndicators)
