@@ -3,9 +3,10 @@
 // The application object. A program defines exactly one, as a global, from
 // a class derived from Application; its constructor runs during static
 // initialisation and so touches nothing of Qt. Run, called by main, starts
-// the toolkit (QApplication takes its own options out of the arguments),
-// takes the application name (string 57344, else the executable's base
-// name), calls InitInstance and, when that succeeded and left a main
+// the toolkit on the window system that display_check.h chooses
+// (QApplication takes its own options out of the arguments), takes the
+// application name (string 57344, else the executable's base name), calls
+// InitInstance and, when that succeeded and left a main
 // window, runs the event loop until the main window is gone. ExitInstance
 // then writes the settings, and its result is the exit code: 0 after a
 // normal close, non-zero after a start-up that failed (InitInstance false)
@@ -18,6 +19,7 @@
 
 #include "framework/command_target.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -107,6 +109,10 @@ private:
     QString m_strAppName;
     QString m_strRegistryKey;
     QStringList m_arguments;
+    // What the toolkit is started with: the program's arguments and the
+    // platform chosen for it; both must outlive the QApplication.
+    QByteArray m_platform;
+    std::vector<char*> m_argv;
     int m_argc = 0;
     FrameWindow* m_pMainWnd = nullptr;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
