@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTranslator>
 
@@ -69,21 +70,33 @@ int Application::Run(int argc, char** argv)
                                                           : QStringLiteral("corvastin");
     g_program = QFileInfo(program).fileName();
 
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
     // A QApplication that already exists (a test's) is used as it is, and
     // the arguments are taken as given.
     std::unique_ptr<QApplication> ownApp;
     if (QCoreApplication::instance() == nullptr) {
-        if (const std::optional<QString> why = WhyNoDisplay(argc, argv)) {
+        // The window system is chosen here, before the toolkit starts: X11
+        // wherever an X display is there (see display_check.h).
+        m_platform = PlatformToRequest(args, QProcessEnvironment::systemEnvironment(), XDisplayAnswers);
+        m_argv.assign(argv, argv + argc);
+        if (!m_platform.isEmpty()) {
+            static char platformOption[] = "-platform";
+            m_argv.push_back(platformOption);
+            m_argv.push_back(m_platform.data());
+        }
+        m_argc = static_cast<int>(m_argv.size());
+        m_argv.push_back(nullptr);
+        if (const std::optional<QString> why = WhyNoDisplay(m_argc, m_argv.data())) {
             Complain(*why);
             return EXIT_FAILURE;
         }
-        m_argc = argc;
-        ownApp = std::make_unique<QApplication>(m_argc, argv);
+        ownApp = std::make_unique<QApplication>(m_argc, m_argv.data());
         m_arguments = QCoreApplication::arguments().mid(1);
     } else {
-        m_arguments.clear();
-        for (int i = 1; i < argc; ++i)
-            m_arguments << QString::fromLocal8Bit(argv[i]);
+        m_arguments = args;
     }
 
     // Qt's own texts (the file dialogs, the message boxes' buttons) speak

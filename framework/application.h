@@ -3,10 +3,11 @@
 // The application object. A program defines exactly one, as a global, from
 // a class derived from Application; its constructor runs during static
 // initialisation and so touches nothing of Qt. Run, called by main, starts
-// the toolkit (QApplication takes its own options out of the arguments),
-// installs Qt's translation for the user's locale (see qt_translations.h),
-// takes the application name (string 57344, else the executable's base
-// name), calls InitInstance and, when that succeeded and left a main
+// the toolkit on the window system that display_check.h chooses
+// (QApplication takes its own options out of the arguments), installs Qt's
+// translation for the user's locale (see qt_translations.h), takes the
+// application name (string 57344, else the executable's base name), calls
+// InitInstance and, when that succeeded and left a main
 // window, runs the event loop until the main window is gone. ExitInstance
 // then writes the settings, and its result is the exit code: 0 after a
 // normal close, non-zero after a start-up that failed (InitInstance false)
@@ -19,6 +20,7 @@
 
 #include "framework/command_target.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -109,6 +111,10 @@ private:
     QString m_strAppName;
     QString m_strRegistryKey;
     QStringList m_arguments;
+    // What the toolkit is started with: the program's arguments and the
+    // platform chosen for it; both must outlive the QApplication.
+    QByteArray m_platform;
+    std::vector<char*> m_argv;
     int m_argc = 0;
     QPointer<FrameWindow> m_pMainWnd;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;

@@ -1,10 +1,14 @@
 #include "framework/lock_keys.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+
+#include <cstddef>
 
 // X11 headers come after Qt's: they define macros that clash with Qt names.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XKBproto.h>
 #undef Bool
 #undef None
 #undef Status
@@ -18,6 +22,10 @@
 namespace fw {
 
 namespace {
+
+// The notification as it comes off the wire, in the client's byte order:
+// Qt's xcb connection hands events over unconverted.
+static_assert(sizeof(xkbIndicatorNotify) == 32 && offsetof(xkbIndicatorNotify, state) == 12);
 
 Display* X11Display()
 {
@@ -42,44 +50,114 @@ const IndicatorMap& Indicators(Display* display)
         return map;
     map = IndicatorMap{};
     map.display = display;
-    static const char* const names[3] = {"Caps Lock", "Num Lock", "Scroll Lock"};
-    for (int i = 0; i < 3; ++i) {
-        Atom atom = XInternAtom(display, names[i], /*only_if_exists=*/1);
-        int index = -1;
-        if (atom != 0
-            && XkbGetNamedIndicator(display, atom, &index, nullptr, nullptr, nullptr) != 0
-            && index >= 0 && index < 32)
-            map.bit[i] = index;
+    // Two round trips in all: the three atoms in one, the names of all
+    // indicators in the other.
+    char caps[] = "Caps Lock", num[] = "Num Lock", scroll[] = "Scroll Lock";
+    char* names[3] = {caps, num, scroll};
+    Atom atoms[3] = {};
+    XInternAtoms(display, names, 3, /*only_if_exists=*/1, atoms);
+    XkbDescPtr keyboard = XkbAllocKeyboard();
+    if (keyboard == nullptr)
+        return map;
+    if (XkbGetNames(display, XkbIndicatorNamesMask, keyboard) == 0 && keyboard->names != nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            for (int index = 0; atoms[i] != 0 && index < XkbNumIndicators; ++index) {
+                if (keyboard->names->indicators[index] == atoms[i]) {
+                    map.bit[i] = index;
+                    break;
+                }
+            }
+        }
     }
+    XkbFreeKeyboard(keyboard, 0, /*free_all=*/1);
     return map;
+}
+
+LockKeyStates StatesOf(const IndicatorMap& map, unsigned int indicators)
+{
+    auto bit = [&](int i) -> std::optional<bool> {
+        if (map.bit[i] < 0)
+            return std::nullopt;
+        return (indicators & (1u << map.bit[i])) != 0;
+    };
+    return {bit(0), bit(1), bit(2)};
 }
 
 } // namespace
 
 LockKeyStates ReadLockKeys()
 {
-    LockKeyStates states;
     Display* display = X11Display();
     if (display == nullptr)
-        return states;
+        return {};
     const IndicatorMap& map = Indicators(display);
-    unsigned int mask = 0;
-    if (XkbGetIndicatorState(display, XkbUseCoreKbd, &mask) != 0) // 0 is Success
-        return states;
-    auto bit = [&](int i) -> std::optional<bool> {
-        if (map.bit[i] < 0)
-            return std::nullopt;
-        return (mask & (1u << map.bit[i])) != 0;
-    };
-    states.caps = bit(0);
-    states.num = bit(1);
-    states.scroll = bit(2);
-    return states;
+    unsigned int indicators = 0;
+    if (XkbGetIndicatorState(display, XkbUseCoreKbd, &indicators) != 0) // 0 is Success
+        return {};
+    return StatesOf(map, indicators);
 }
 
 std::optional<bool> LockKeyState(LockKey key)
 {
     return ReadLockKeys()[key];
+}
+
+LockKeyWatch::LockKeyWatch(std::function<void()> changed) : m_changed(std::move(changed)) {}
+
+LockKeyWatch::~LockKeyWatch()
+{
+    if (m_xkbEvent >= 0 && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void LockKeyWatch::Start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    Display* display = X11Display();
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (display == nullptr || XkbQueryExtension(display, &opcode, &event, &error, &major, &minor) == 0)
+        return;
+    // Only this client's choice of indicator notifications changes; the
+    // other XKB events the toolkit selects on the same connection stay as
+    // they are. Selected before the read, so no change falls in between.
+    if (XkbSelectEventDetails(display, XkbUseCoreKbd, XkbIndicatorStateNotify, XkbAllIndicatorsMask,
+                              XkbAllIndicatorsMask) == 0)
+        return;
+    m_xkbEvent = event;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    const LockKeyStates states = ReadLockKeys();
+    if (states != m_states) {
+        m_states = states;
+        if (m_changed)
+            m_changed();
+    }
+}
+
+bool LockKeyWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* notify = static_cast<const xkbIndicatorNotify*>(message);
+    // The top bit marks an event sent by another client.
+    if ((notify->type & 0x7f) == m_xkbEvent && notify->xkbType == XkbIndicatorStateNotify)
+        Apply(notify->state);
+    // The toolkit's own keyboard handling sees every XKB event as well.
+    return false;
+}
+
+void LockKeyWatch::Apply(unsigned int indicators)
+{
+    Display* display = X11Display();
+    if (display == nullptr)
+        return;
+    const LockKeyStates states = StatesOf(Indicators(display), indicators);
+    if (states == m_states)
+        return;
+    m_states = states;
+    if (m_changed)
+        m_changed();
 }
 
 } // namespace fw

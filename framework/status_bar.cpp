@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStatusBar>
+#include <QWindow>
 
 namespace fw {
 
@@ -27,7 +28,7 @@ std::optional<LockKey> LockKeyOf(unsigned id)
 
 } // namespace
 
-StatusBar::StatusBar() = default;
+StatusBar::StatusBar() : m_lockKeys([this] { ShowLockKeys(); }) {}
 StatusBar::~StatusBar() = default;
 
 bool StatusBar::Create(FrameWindow* parent, std::uint32_t style, unsigned id)
@@ -82,15 +83,14 @@ bool StatusBar::SetIndicators(const unsigned* ids, int count)
         } else {
             const int textWidth = QFontMetrics(bar->font()).horizontalAdvance(pane.text);
             pane.label->setFixedWidth(textWidth + 2 * kPanePadding + 2 * pane.label->frameWidth());
-            // The lock-key panes stay blank until the idle update has read
-            // the keys; the others never show their text.
+            // The lock-key panes stay blank until the keys have been read;
+            // the others never show their text.
             bar->addPermanentWidget(pane.label);
         }
         panes.append(pane);
     }
     m_panes = panes;
-    if (FrameWindow* frame = Frame())
-        OnIdleUpdate(*frame);
+    ShowLockKeys();
     return true;
 }
 
@@ -124,16 +124,28 @@ int StatusBar::MessagePane() const
 
 void StatusBar::OnIdleUpdate(FrameWindow&)
 {
-    // The keys are read from the X server, a round trip: only for panes
-    // somebody can see.
-    if (Widget() == nullptr || !Widget()->isVisible())
+    if (m_lockKeys.Started() || Widget() == nullptr || !Widget()->isVisible())
         return;
-    bool hasLockPane = false;
-    for (const Pane& pane : m_panes)
-        hasLockPane = hasLockPane || LockKeyOf(pane.id).has_value();
-    if (!hasLockPane)
+    // The first read is a round trip to the X server: not before the first
+    // paint, which it would hold up over a slow link. A window is exposed
+    // once that paint is done.
+    const QWindow* window = Widget()->window()->windowHandle();
+    if (window == nullptr || !window->isExposed())
         return;
-    const LockKeyStates keys = ReadLockKeys();
+    for (const Pane& pane : m_panes) {
+        if (LockKeyOf(pane.id)) {
+            m_lockKeys.Start();
+            return;
+        }
+    }
+}
+
+void StatusBar::ShowLockKeys()
+{
+    // The panes go with the bar's window.
+    if (Widget() == nullptr)
+        return;
+    const LockKeyStates& keys = m_lockKeys.States();
     for (int i = 0; i < m_panes.size(); ++i) {
         if (std::optional<LockKey> key = LockKeyOf(m_panes[i].id))
             SetPaneText(i, keys[*key].value_or(false) ? m_panes[i].text : QString());

@@ -8,9 +8,15 @@
 // the bar's font (plus its border); the lock-key panes (ID_INDICATOR_CAPS,
 // _NUM, _SCRL) show their text only while the key is on, the rest stay
 // blank. The bar has no size grip.
+//
+// The lock keys cost the display server no request between events: once the
+// window is on the screen the bar reads them once and then follows the
+// server's notifications of their changes (LockKeyWatch). Until then, and
+// where they cannot be read, their panes are blank.
 
 #include "framework/constants.h"
 #include "framework/control_bar.h"
+#include "framework/lock_keys.h"
 
 #include <QList>
 #include <QPointer>
@@ -44,7 +50,7 @@ public:
     // The message pane's index, -1 when the bar has none.
     int MessagePane() const;
 
-    // Refreshes the lock-key panes.
+    // Starts following the lock keys once the window is on the screen.
     void OnIdleUpdate(FrameWindow& frame) override;
 
 private:
@@ -53,7 +59,11 @@ private:
         QString text; // the indicator's text, shown while it is on
         QPointer<QLabel> label; // a child of the bar's window
     };
+    // Shows the lock keys' last known states in their panes.
+    void ShowLockKeys();
+
     QList<Pane> m_panes;
+    LockKeyWatch m_lockKeys;
 };
 
 } // namespace fw

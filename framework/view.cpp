@@ -6,6 +6,7 @@
 #include "framework/frame_window.h"
 
 #include <QBackingStore>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -203,6 +204,16 @@ void View::mousePressEvent(QMouseEvent* event)
 void View::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Not forwarded to mousePressEvent, as QWidget's default would do.
+    event->accept();
+}
+
+void View::focusInEvent(QFocusEvent* event)
+{
+    event->accept();
+}
+
+void View::focusOutEvent(QFocusEvent* event)
+{
     event->accept();
 }
 

@@ -1,8 +1,12 @@
-// What of the mouse reaches a view's OnLButtonDown, and the view's record.
+// What of the mouse reaches a view's OnLButtonDown, what a change of focus
+// does to it, and the view's record.
 
 #include "framework/view.h"
 
+#include <QHash>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -64,6 +68,53 @@ TEST_F(ViewInputTest, TheSecondPressOfARealDoubleClickDoesNotReachIt)
     // Another press after the double-click interval counts again.
     QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, {30, 30}, 1000);
     EXPECT_EQ(view.presses.size(), 2u);
+}
+
+// Counts the events of some types that reach a widget.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count(QEvent::Type type) const { return m_counts.value(type); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        ++m_counts[event->type()];
+        return false;
+    }
+
+private:
+    QHash<QEvent::Type, int> m_counts;
+};
+
+TEST(ViewFocus, FocusComingAndGoingDoesNotRepaintTheView)
+{
+    // Nothing a view shows depends on focus, and a repaint of the whole
+    // board costs as much as the first paint.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new RecordingView;
+    view->setMinimumSize(100, 80);
+    auto* other = new QLineEdit;
+    layout->addWidget(view);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QCoreApplication::processEvents();
+
+    EventCounter events(view);
+    for (int i = 0; i < 3; ++i) {
+        view->setFocus();
+        ASSERT_TRUE(view->hasFocus());
+        other->setFocus();
+        ASSERT_FALSE(view->hasFocus());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(events.count(QEvent::FocusIn), 3);
+    EXPECT_EQ(events.count(QEvent::FocusOut), 3);
+    EXPECT_EQ(events.count(QEvent::Paint), 0);
 }
 
 TEST(ViewRecord, TheViewRecordHasNoBaseAndNoFactory)

@@ -1,7 +1,7 @@
 // The main frame on a real X server without a window manager: its outer
 // geometry and size hints as the server sees them, its menu bar staying in
-// the window where the session offers a global menu, and the lock-key panes
-// following the server's keyboard indicators.
+// the window where the session offers a global menu, the lock-key panes
+// following the server's keyboard indicators, and the quiet between events.
 
 #include "tests/app/inspected_frame.h"
 #include "tests/app/program_module.h"
@@ -15,13 +15,19 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -49,6 +55,29 @@ bool IdleUntil(const std::function<bool()>& done)
     return false;
 }
 
+// The sequence number of a request sent now, on the toolkit's connection:
+// two of them differ by one more than the requests sent in between.
+unsigned int RequestNumberNow()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return xcb_no_operation(x11->connection()).sequence;
+}
+
+// Where the pointer last moved over a widget, as the widget was told.
+class PointerSeen : public QObject {
+public:
+    explicit PointerSeen(QWidget* widget) { widget->installEventFilter(this); }
+    QPoint at{-1, -1};
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return false;
+    }
+};
+
 class MainFrameX11 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,9 +85,14 @@ protected:
         document.SetTitle(QStringLiteral("Untitled"));
         context.viewClass = &CCorvastinView::classCCorvastinView;
         context.document = &document;
-        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, context));
-        frame.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        Show(frame);
+    }
+
+    void Show(InspectedFrame& shown)
+    {
+        ASSERT_TRUE(shown.LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, context));
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
     }
 
     test::ProgramModule resources;
@@ -138,6 +172,52 @@ TEST_F(MainFrameX11, LockKeyPanesFollowTheKeyboardIndicators)
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(pane.key)});
         EXPECT_TRUE(IdleUntil([&] { return status.GetPaneText(pane.index).isEmpty(); }));
     }
+}
+
+TEST_F(MainFrameX11, AKeyThatWasOnBeforeTheWindowOpenedShowsInItsPane)
+{
+    // The panes are read once, after the first paint; no change of the key
+    // tells them.
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")});
+    struct CapsOffAgain {
+        ~CapsOffAgain() { RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")}); }
+    } restore;
+    ASSERT_EQ(LockKeyState(LockKey::Caps), std::optional<bool>(true));
+    InspectedFrame later;
+    Show(later);
+    EXPECT_TRUE(IdleUntil([&] { return later.Status().GetPaneText(1) == QLatin1String("CAP"); }))
+        << later.Status().GetPaneText(1).toStdString();
+    EXPECT_EQ(later.Status().GetPaneText(2), QString());
+}
+
+TEST_F(MainFrameX11, PointerMovesOverAnUnchangingBoardSendTheServerNoRequest)
+{
+    // Over a remote link every request that waits for its answer costs a
+    // round trip; while nothing on the screen changes, turns of the event
+    // loop (the idle update runs at each) need tell or ask the server
+    // nothing.
+    View* view = frame.GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->setMouseTracking(true);
+    PointerSeen seen(view);
+    std::vector<QPoint> cells, screen;
+    for (int i = 0; i < 20; ++i) {
+        cells.emplace_back(20 * (i * 7 % 25) + 10, 20 * (i * 11 % 25) + 10);
+        screen.push_back(view->mapToGlobal(cells.back()));
+    }
+    auto moveTo = [&](int i) {
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                            QString::number(screen[i].x()), QString::number(screen[i].y())});
+        return IdleUntil([&] { return seen.at == cells[i]; });
+    };
+    // Entering a window makes the toolkit ask about the pointer devices, as
+    // for any window; and the lock keys are read once after the first paint.
+    ASSERT_TRUE(moveTo(0));
+
+    const unsigned int before = RequestNumberNow();
+    for (int i = 1; i < int(cells.size()); ++i)
+        EXPECT_TRUE(moveTo(i)) << "the view never saw the pointer at cell " << i;
+    EXPECT_EQ(RequestNumberNow() - before - 1, 0u) << "requests sent while the pointer moved";
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+// The window system the program asks the toolkit for, from its arguments
+// and its environment: X11 wherever an X display is there, the user's own
+// choice always first.
+
+#include "framework/display_check.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct PlatformCase {
+    const char* name;
+    QStringList args;
+    std::vector<std::pair<const char*, const char*>> env;
+    bool xAnswers;
+    const char* expected; // "" leaves the toolkit's choice as it is
+};
+
+TEST(PlatformToRequest, XWhereverThereIsAnXDisplayAndTheUserNamedNoPlatform)
+{
+    const QStringList none;
+    const PlatformCase cases[] = {
+        {"an X session", none, {{"DISPLAY", ":0"}}, true, "xcb"},
+        {"a Wayland session with XWayland", none, {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, true, "xcb"},
+        {"only Wayland", none, {{"WAYLAND_DISPLAY", "wayland-0"}}, true, ""},
+        {"a Wayland session whose X display does not answer", none,
+         {{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "wayland-0"}}, false, ""},
+        // Without Wayland there is nothing else to try: the display check
+        // then says why no window can be shown.
+        {"an X display that does not answer, and no Wayland", none, {{"DISPLAY", ":9"}}, false, "xcb"},
+        {"no display at all", none, {}, true, ""},
+        {"an empty DISPLAY beside Wayland", none, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-0"}}, true, ""},
+        {"-display names an X display in a Wayland session", {"-display", ":3"},
+         {{"WAYLAND_DISPLAY", "wayland-0"}}, true, "xcb"},
+        {"QT_QPA_PLATFORM wins", none,
+         {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}}, true, ""},
+        {"QT_QPA_PLATFORM offscreen wins", none, {{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "offscreen"}}, true, ""},
+        {"an empty QT_QPA_PLATFORM names nothing", none,
+         {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", ""}}, true, "xcb"},
+        {"-platform wins", {"-platform", "wayland"}, {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, true, ""},
+        {"--platform wins", {"game.dat", "--platform", "wayland"},
+         {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, true, ""},
+    };
+    for (const PlatformCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env;
+        for (const auto& [key, value] : c.env)
+            env.insert(QString::fromLatin1(key), QString::fromLatin1(value));
+        const QByteArray platform = fw::PlatformToRequest(c.args, env, [&](const QByteArray&) { return c.xAnswers; });
+        EXPECT_EQ(platform, QByteArray(c.expected));
+    }
+}
+
+} // namespace
