@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace fw {
 
@@ -32,10 +31,6 @@ const rc::Binary* FindBinary(rc::BinaryKind kind, unsigned id);
 // Null image or icon when the resource is missing or cannot be decoded.
 QImage LoadBitmap(unsigned id);
 QIcon LoadIcon(unsigned id);
-// Every image of icon group `id`, in the order of its directory, as ARGB
-// images with the transparency mask applied; empty when the group is
-// missing or any of its images cannot be decoded.
-std::vector<QImage> LoadIconImages(unsigned id);
 
 // The n-th line-break-separated field of a string (n from 0), as the
 // document string and the command prompts are read; empty past the last.

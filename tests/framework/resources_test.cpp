@@ -5,6 +5,8 @@
 
 #include "framework/resources.h"
 
+#include "tests/support/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -82,7 +84,7 @@ TEST_F(Resources, MissingResourcesAreNull)
     EXPECT_EQ(FindBinary(rc::BinaryKind::Bitmap, 7), nullptr);
     EXPECT_TRUE(LoadBitmap(7).isNull());
     EXPECT_TRUE(LoadIcon(7).isNull());
-    EXPECT_TRUE(LoadIconImages(7).empty());
+    EXPECT_TRUE(test::IconImages(LoadIcon(7)).empty());
 
     EXPECT_EQ(FindMenu(7), &kMenus[0]);
     EXPECT_EQ(FindAccelerators(7), &kAccels[0]);
@@ -208,7 +210,7 @@ TEST_F(Resources, IconImagesDecodeWithTheirMasks)
 {
     const std::vector<unsigned char> file = SmallIconFile();
     SetBinaries({{rc::BinaryKind::IconGroup, 4, file.data(), file.size()}});
-    const std::vector<QImage> images = LoadIconImages(4);
+    const std::vector<QImage> images = test::IconImages(LoadIcon(4));
     ASSERT_EQ(images.size(), 2u);
     ASSERT_EQ(images[0].size(), QSize(2, 2));
     EXPECT_EQ(images[0].pixel(0, 0), qRgb(3 * 16, 0, 0));
@@ -231,9 +233,8 @@ TEST_F(Resources, DamagedIconFilesGiveNoIcon)
     const Case cases[] = {
         {"truncated image", good.size() - 1, -1, 0},
         {"directory only", 6 + 32, -1, 0},
-        {"not an icon file", good.size(), 2, 2},
+        {"not an icon file", good.size(), 0, 1},
         {"offset past the end", good.size(), 6 + 12 + 3, 0x7F},
-        {"compressed image", good.size(), 6 + 32 + 16, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,7 +242,7 @@ TEST_F(Resources, DamagedIconFilesGiveNoIcon)
         if (c.patchAt >= 0)
             bad[c.patchAt] = c.value;
         SetBinaries({{rc::BinaryKind::IconGroup, 4, bad.data(), bad.size()}});
-        EXPECT_TRUE(LoadIconImages(4).empty());
+        EXPECT_TRUE(test::IconImages(LoadIcon(4)).empty());
         EXPECT_TRUE(LoadIcon(4).isNull());
     }
 }

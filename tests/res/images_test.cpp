@@ -7,6 +7,8 @@
 
 #include "framework/resources.h"
 
+#include "tests/support/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -209,7 +211,7 @@ bool IsDarkBlue(QRgb c) { return qBlue(c) > 80 && qRed(c) < 60 && qGreen(c) < 60
 
 TEST_F(ProgramImages, ApplicationIconIsAYellowEmblemOnABevelledBlueSquare)
 {
-    const std::vector<QImage> images = fw::LoadIconImages(128);
+    const std::vector<QImage> images = test::IconImages(fw::LoadIcon(128));
     ASSERT_EQ(images.size(), 3u);
     for (const QImage& image : images) {
         const int s = image.width();
@@ -243,7 +245,7 @@ TEST_F(ProgramImages, ApplicationIconIsAYellowEmblemOnABevelledBlueSquare)
 
 TEST_F(ProgramImages, DocumentIconIsASheetWithARedTitle)
 {
-    const std::vector<QImage> images = fw::LoadIconImages(129);
+    const std::vector<QImage> images = test::IconImages(fw::LoadIcon(129));
     ASSERT_EQ(images.size(), 2u);
     for (const QImage& image : images) {
         const int s = image.width();

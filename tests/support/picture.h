@@ -3,12 +3,14 @@
 // Pixel-exact comparison of two pictures for GoogleTest, naming the first
 // few differing pixels so a failure says where the drawing went wrong.
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -41,6 +43,16 @@ inline testing::AssertionResult SamePicture(const QImage& actual, const QImage& 
     if (wrong == 0)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << wrong << " pixels differ:" << where;
+}
+
+// The images of an icon, in the order they were added (an icon file's
+// directory order), each at its own size.
+inline std::vector<QImage> IconImages(const QIcon& icon)
+{
+    std::vector<QImage> images;
+    for (const QSize& size : icon.availableSizes())
+        images.push_back(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32));
+    return images;
 }
 
 } // namespace test
