@@ -5,6 +5,7 @@
 
 #include "tests/framework/frame_fixture.h"
 #include "tests/framework/frame_targets.h"
+#include "tests/support/trimmable_module.h"
 
 #include "framework/command_prompts.h"
 #include "framework/constants.h"
@@ -57,7 +58,7 @@ protected:
         return shown;
     }
 
-    test::FrameResources resources;
+    test::TrimmableModule resources{test::FrameModule()};
     test::FrameSetup setup;
     std::unique_ptr<test::TestFrame> frame;
 };
@@ -163,7 +164,7 @@ TEST_F(FramePrompts, MenuHighlightsShowFirstLinesPopupTitleEmptiesClosingRestore
 
 TEST(CommandPrompts, LinesOfTheCommandString)
 {
-    test::FrameResources resources;
+    test::TrimmableModule resources{test::FrameModule()};
     struct Case {
         unsigned id;
         const char* prompt;
@@ -184,7 +185,7 @@ TEST(CommandPrompts, LinesOfTheCommandString)
 
 TEST(CommandPrompts, WindowMenuCommandsMapToOneStringPerSixteen)
 {
-    test::FrameResources resources;
+    test::TrimmableModule resources{test::FrameModule()};
     struct Case {
         unsigned sc;
         unsigned promptId;

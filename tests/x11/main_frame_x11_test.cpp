@@ -3,11 +3,12 @@
 // following the server's keyboard indicators.
 
 #include "tests/app/inspected_frame.h"
-#include "tests/app/program_module.h"
+#include "tests/support/trimmable_module.h"
 
 #include "framework/constants.h"
 #include "framework/document.h"
 #include "framework/lock_keys.h"
+#include "res/program_resources.h"
 #include "res/resource.h"
 #include "view/corvastin_view.h"
 
@@ -56,7 +57,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     }
 
-    test::ProgramModule resources;
+    test::TrimmableModule resources{ProgramResources()};
     Document document;
     CreateContext context;
     InspectedFrame frame;
