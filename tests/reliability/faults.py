@@ -116,26 +116,47 @@ def quits(p):
     assert code == 0, f"exit code {code}; output:\n{p.output()}"
 
 
+def loses_nothing(p, attempt):
+    """A game in progress, then `attempt`, which fails and is answered:
+    the document is still the untitled one, the board as it was, and the
+    program takes commands and ends with 0."""
+    p.start()
+    play_a_little(p)
+    before = board_picture(p)
+    attempt()
+    assert title(p) == "Corvastin - Untitled", title(p)
+    assert board_picture(p) == before, "the board changed"
+    answers(p)
+    quits(p)
+
+
+def refused(p, accelerator, path, expect_question=False):
+    """The file dialog answered with `path`, and the message that follows."""
+    file_dialog(p, accelerator, path, expect_question)
+    p.answer("message", "Return", what="the message box")
+
+
+def runs_as_usual(p):
+    """Starts with no message box, takes commands, and ends with 0."""
+    p.start()
+    p.main()
+    no_message_box(p)
+    answers(p)
+    quits(p)
+
+
 # Settings ------------------------------------------------------------------
 
 @case(unprivileged=True)
 def settings_garbage(p):
     write_settings(p, b"\x00\xff[[[=\n\x01]]\n=\x7f" * 50)
-    p.start()
-    p.main()
-    no_message_box(p)
-    answers(p)
-    quits(p)
+    runs_as_usual(p)
 
 
 @case(unprivileged=True)
 def settings_unreadable(p):
     write_settings(p, VALID_SETTINGS, mode=0o000)
-    p.start()
-    p.main()
-    no_message_box(p)
-    answers(p)
-    quits(p)
+    runs_as_usual(p)
     os.chmod(p.settings_file, 0o644)
     assert content(p.settings_file) == VALID_SETTINGS.encode(), "the unreadable settings changed"
 
@@ -157,11 +178,7 @@ def settings_folder_unwritable(p):
 def settings_recent_files_missing(p):
     write_settings(p, "[Recent%20File%20List]\n" + "".join(
         f"File{i}=/nowhere/missing{i}\n" for i in range(1, 5)))
-    p.start()
-    p.main()
-    no_message_box(p)
-    answers(p)
-    quits(p)
+    runs_as_usual(p)
 
 
 # Open ----------------------------------------------------------------------
@@ -177,15 +194,7 @@ def open_missing_on_the_command_line(p):
 @case(unprivileged=True)
 def open_without_permission(p):
     secret = file(p, "secret", b"data", mode=0o200)
-    p.start()
-    play_a_little(p)
-    before = board_picture(p)
-    file_dialog(p, "ctrl+o", secret)
-    p.answer("message", "Return", what="the message box")
-    assert title(p) == "Corvastin - Untitled", title(p)
-    assert board_picture(p) == before, "the board changed"
-    answers(p)
-    quits(p)
+    loses_nothing(p, lambda: refused(p, "ctrl+o", secret))
     os.chmod(secret, 0o600)
     assert content(secret) == b"data"
 
@@ -249,15 +258,7 @@ def save_into_an_unwritable_folder(p):
     locked = folder(p, "locked", mode=0o555)
     old = file(p, "locked-old", b"old")
     os.rename(old, os.path.join(locked, "old"))
-    p.start()
-    play_a_little(p)
-    before = board_picture(p)
-    file_dialog(p, "ctrl+s", os.path.join(locked, "new"))
-    p.answer("message", "Return", what="the message box")
-    assert title(p) == "Corvastin - Untitled", title(p)
-    assert board_picture(p) == before, "the board changed"
-    answers(p)
-    quits(p)
+    loses_nothing(p, lambda: refused(p, "ctrl+s", os.path.join(locked, "new")))
     assert sorted(os.listdir(locked)) == ["old"], os.listdir(locked)
     assert content(os.path.join(locked, "old")) == b"old"
 
@@ -267,40 +268,28 @@ def save_onto_a_directory(p):
     target = folder(p, "target")
     inner = file(p, "inner", b"inside")
     os.rename(inner, os.path.join(target, "inner"))
-    p.start()
-    play_a_little(p)
-    before = board_picture(p)
-    dialog = file_dialog(p, "ctrl+s", target)
-    # The dialog does not take a folder as the file to save: it opens it and
-    # stays; whatever comes, nothing may be written over the folder.
-    time.sleep(0.8)
-    for _ in range(5):
-        if any(kind(w) == "message" for w in p.windows()):
-            p.answer("message", "Return", what="the message box")
-        elif any(w.id == dialog.id for w in p.windows()):
-            p.display.key("Escape")
-            time.sleep(0.3)
-        else:
-            break
-    assert title(p) == "Corvastin - Untitled", title(p)
-    assert board_picture(p) == before, "the board changed"
-    answers(p)
-    quits(p)
+
+    def attempt():
+        dialog = file_dialog(p, "ctrl+s", target)
+        # The dialog does not take a folder as the file to save: it opens it
+        # and stays; whatever comes, nothing may be written over the folder.
+        time.sleep(0.8)
+        for _ in range(5):
+            if any(kind(w) == "message" for w in p.windows()):
+                p.answer("message", "Return", what="the message box")
+            elif any(w.id == dialog.id for w in p.windows()):
+                p.display.key("Escape")
+                time.sleep(0.3)
+            else:
+                break
+    loses_nothing(p, attempt)
     assert os.listdir(target) == ["inner"] and content(os.path.join(target, "inner")) == b"inside"
 
 
 @case(unprivileged=True)
 def save_over_a_read_only_file(p):
     precious = file(p, "precious", b"precious data", mode=0o444)
-    p.start()
-    play_a_little(p)
-    before = board_picture(p)
-    file_dialog(p, "ctrl+s", precious, expect_question=True)
-    p.answer("message", "Return", what="the message box")
-    assert title(p) == "Corvastin - Untitled", title(p)
-    assert board_picture(p) == before, "the board changed"
-    answers(p)
-    quits(p)
+    loses_nothing(p, lambda: refused(p, "ctrl+s", precious, expect_question=True))
     assert content(precious) == b"precious data"
 
 
