@@ -50,7 +50,9 @@ public:
             topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - outer.width())));
             topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - outer.height())));
         }
-        move(topLeft);
+        // The client's own position, from the margins just read: move()
+        // would count from the frame as Qt last cached it.
+        setGeometry(QRect(topLeft + QPoint(m_frame.left(), m_frame.top()), size()));
     }
 
 protected:
