@@ -3,7 +3,7 @@ a desktop sees its fixed frame: the outer size with the manager's frame,
 no resizing or maximizing, the ways to close it, minimizing, and where the
 setup dialog opens."""
 
-from xharness import MAIN_SIZE, WHITE, case, find_board, until
+from xharness import MAIN_SIZE, WHITE, case, until
 
 # What the manager would let a user do to change the window's size.
 GROWING = ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT")
@@ -92,7 +92,7 @@ def minimize_then_restore_leaves_the_board_pixel_identical(p):
     # Clicks while the manager hands the focus back from the dialog can be
     # lost to its own click-to-focus; a person clicks once it is back.
     until(lambda: p.display.focused() == main.id, what="keyboard back in the main window")
-    board = until(lambda: find_board(p.display.picture(main)), what="board")
+    board = p.board(main)
     blocks = ((3, 24), (4, 24), (4, 23), (10, 24))
     for column, row in blocks:
         x, y = board.cell(column, row)

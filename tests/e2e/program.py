@@ -5,7 +5,7 @@ settings file, and the exit by the menu."""
 import os
 import time
 
-from xharness import CYAN, MAIN_SIZE, WHITE, YELLOW, case, find_board, titled, until
+from xharness import CYAN, MAIN_SIZE, WHITE, YELLOW, case, titled, until
 
 MAIN = "Corvastin - Untitled"
 
@@ -16,7 +16,7 @@ def start_main(p, *args, title=MAIN):
 
 
 def board_of(p, main):
-    board = until(lambda: find_board(p.display.picture(main)), what="board in the main window")
+    board = p.board(main)
     assert board.whole, f"the board is cut off: {board}"
     return board
 

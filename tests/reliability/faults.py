@@ -13,7 +13,7 @@ import stat
 import subprocess
 import time
 
-from xharness import case, find_board, kind, until
+from xharness import case, kind
 
 VALID_SETTINGS = "[Recent%20File%20List]\nFile1=/nowhere/first\nFile2=/nowhere/second\n"
 SPARSE_SIZE = 2 << 30
@@ -69,9 +69,7 @@ def board_picture(p):
     main = p.main()
     p.display.move(1200, 1000)  # no hover anywhere
     time.sleep(0.3)
-    board = find_board(p.display.picture(main))
-    assert board is not None, "the board is not to be seen"
-    return board.crop(p.display.picture(main))
+    return p.board(main).crop(p.display.picture(main))
 
 
 def answers(p):
@@ -84,7 +82,7 @@ def play_a_little(p):
     """Ctrl+N, Esc in the setup dialog, three blocks: something to lose."""
     main = p.main()
     answers(p)
-    board = until(lambda: find_board(p.display.picture(main)), what="board")
+    board = p.board(main)
     for column, row in ((3, 24), (7, 24), (7, 23)):
         x, y = board.cell(column, row)
         p.display.click(main.x + x, main.y + y)

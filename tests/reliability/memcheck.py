@@ -19,7 +19,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from xharness import NOBODY, Program, XServer, find_board, until  # noqa: E402
+from xharness import NOBODY, Program, XServer  # noqa: E402
 
 ALLOCATORS = ("malloc", "calloc", "realloc", "operator new", "operator new[]", "strdup",
               "memalign", "posix_memalign", "aligned_alloc")
@@ -90,7 +90,7 @@ def main():
             # Under memcheck the first paint can come long after the window
             # maps, the more so on a busy machine: look for the board until
             # it shows.
-            board = until(lambda: find_board(p.display.picture(main_window)), TIMEOUT, "board")
+            board = p.board(main_window)
             play_one_game(p, main_window, board, first_game=True)
             play_one_game(p, main_window, board, first_game=False)
             code = p.quit()

@@ -9,9 +9,12 @@
 See tests/README.md.
 """
 
-from .board import CYAN, GRID, WHITE, YELLOW, Board, find_board
+from .board import CYAN, WHITE, YELLOW, Board, find_board
 from .case import NOBODY, case
 from .display import Display, Window
 from .picture import Picture
-from .program import MAIN_SIZE, SETTINGS_FOLDER, Program, kind, titled, until
+from .program import MAIN_SIZE, Program, kind, titled, until
 from .server import XServer
+
+__all__ = ["CYAN", "WHITE", "YELLOW", "Board", "find_board", "NOBODY", "case", "Display", "Window",
+           "Picture", "MAIN_SIZE", "Program", "kind", "titled", "until", "XServer"]

@@ -4,14 +4,13 @@ Cells count from the top left, rows downwards."""
 
 import re
 
-GRID = (200, 200, 200)
 WHITE = (255, 255, 255)
 # The colours of players 0 and 1.
 CYAN, YELLOW = (0, 255, 255), (255, 255, 0)
 CELL = 20
 SIZE = 501  # 25 cells and the closing grid line
 
-_GREY = b"\xc8\xc8\xc8"
+_GREY = b"\xc8\xc8\xc8"  # the grid colour, 200, 200, 200, as the screen holds it
 _GREY_RUN = re.compile(rb"(?:\xc8\xc8\xc8.){300}", re.S)
 
 

@@ -13,6 +13,8 @@ import urllib.parse
 
 from Xlib.error import XError
 
+from .board import find_board
+
 MAIN_SIZE = (510, 600)
 # The folder of the per-user settings, below XDG_CONFIG_HOME: the program's
 # settings key, taken over verbatim, spaces and all.
@@ -70,23 +72,27 @@ def until(condition, timeout=TIMEOUT, what="the condition"):
         if time.monotonic() > deadline:
             if isinstance(failure, AssertionError):
                 raise failure
-            raise TimeoutError(f"no {what} within {timeout} s"
+            raise TimeoutError(f"waited {timeout} s in vain for {what}"
                                + (f" (last: {failure})" if failure else ""))
         time.sleep(0.02)
 
 
-def _matcher(which):
-    """A window predicate from a predicate or a kind's name."""
+def _matcher(which, what):
+    """A window predicate from a predicate or a kind's name, and what to
+    call the window in a report."""
     if callable(which):
-        return which
-    return lambda window: kind(window) == which
+        return which, what or "window waited for"
+    return (lambda window: kind(window) == which), what or f"{which} window"
 
 
 class Program:
     """The program in `server`, its output in `out`/program.log and its
-    screenshots in `out` too. With `user`, it runs as that uid (so that file
+    screenshots in `out` too. It runs in the session's environment without
+    the caller's choices of platform, scaling and locale, with LANG=C.UTF-8,
+    and `env` over that. With `user`, it runs as that uid (so that file
     permissions hold when the tests run as root); `wrapper` goes before it
-    on its command line (valgrind, for instance)."""
+    on its command line (valgrind, for instance). `timeout` is the deadline
+    of every wait."""
 
     def __init__(self, server, binary, out, user=None, wrapper=(), env=None, timeout=TIMEOUT):
         self.server, self.binary, self.out = server, os.path.realpath(binary), out
@@ -184,7 +190,7 @@ class Program:
     def wait_for(self, which, timeout=None, what=None):
         """The topmost window that `which` (a predicate or a kind) accepts,
         waiting for it."""
-        match, what = _matcher(which), what or f"a window of kind {which!r}"
+        match, what = _matcher(which, what)
         deadline = time.monotonic() + (timeout or self.timeout)
         while True:
             for window in reversed(self.windows()):
@@ -194,12 +200,12 @@ class Program:
                 raise RuntimeError(f"the program ended (exit {self.process.returncode}) "
                                    f"while waiting for {what}")
             if time.monotonic() > deadline:
-                raise TimeoutError(f"no {what} within {timeout or self.timeout} s; "
+                raise TimeoutError(f"waited {timeout or self.timeout} s in vain for {what}; "
                                    f"windows: {self.windows()}; {self.state()}")
             time.sleep(0.02)
 
     def wait_gone(self, which, timeout=None, what=None):
-        match, what = _matcher(which), what or f"the window of kind {which!r}"
+        match, what = _matcher(which, what)
         deadline = time.monotonic() + (timeout or self.timeout)
         while any(match(w) for w in self.windows()):
             if time.monotonic() > deadline:
@@ -238,6 +244,12 @@ class Program:
         if focus:
             self.display.focus(main)
         return main
+
+    def board(self, window=None):
+        """The board in the main window (or `window`), once it shows."""
+        window = window or self.main()
+        return until(lambda: find_board(self.display.picture(window)), self.timeout,
+                     f"the board in {window}")
 
     def quit(self):
         """Ends the program by its menu, ファイル(F) → 終了(X); its exit status."""
