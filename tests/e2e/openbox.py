@@ -97,12 +97,10 @@ def minimize_then_restore_leaves_the_board_pixel_identical(p):
     for column, row in blocks:
         x, y = board.cell(column, row)
         p.display.click(main.x + x, main.y + y)
+    until(lambda: all(p.display.picture(main).pixel(*board.cell(*b)) != WHITE for b in blocks),
+          what="the four blocks")
     p.display.move(1200, 1000)  # no hover anywhere
-
-    def all_drawn():
-        shown = p.display.picture(main)
-        return shown if all(shown.pixel(*board.cell(*b)) != WHITE for b in blocks) else None
-    before = board.crop(until(all_drawn, what="the four blocks"))
+    before = board.crop(p.display.picture(main))
     p.shot("before")
 
     click_middle(p, title_buttons(p, main)[-3])

@@ -98,6 +98,25 @@ class Display:
             return None
         return self._text(check[0], "_NET_WM_NAME") or "unnamed"
 
+    def window_manager_answers(self, wait=0.1):
+        """True once a window manager frames a window that is mapped now:
+        a manager names itself before it has started to take requests, and
+        one that came too early can be lost."""
+        probe = self._root.create_window(0, 0, 16, 16, 0, X.CopyFromParent)
+        try:
+            probe.set_wm_name("window manager probe")
+            probe.map()
+            self._d.sync()
+            deadline = time.monotonic() + wait
+            while time.monotonic() < deadline:
+                if self._property(probe.id, "WM_STATE") is not None:
+                    return True
+                time.sleep(0.01)
+            return False
+        finally:
+            probe.destroy()
+            self._d.sync()
+
     def _client_of(self, wid, depth=3):
         """The client window inside a manager's frame: the one with WM_STATE."""
         if self._property(wid, "WM_STATE") is not None:

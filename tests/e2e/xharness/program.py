@@ -201,7 +201,7 @@ class Program:
                                    f"while waiting for {what}")
             if time.monotonic() > deadline:
                 raise TimeoutError(f"waited {timeout or self.timeout} s in vain for {what}; "
-                                   f"windows: {self.windows()}; {self.state()}")
+                                   f"windows: {self.windows()}; {self.state()}; {self.server.state()}")
             time.sleep(0.02)
 
     def wait_gone(self, which, timeout=None, what=None):

@@ -97,6 +97,14 @@ class XServer:
         env.update(extra or {})
         return env
 
+    def state(self):
+        """What a report of a failure should know of the session."""
+        if self._wm is not None and self._wm.poll() is not None:
+            return f"{self.wm_name} ended with {self._wm.returncode}"
+        if self._xvfb is not None and self._xvfb.poll() is not None:
+            return f"Xvfb ended with {self._xvfb.returncode}"
+        return "server" + (f" and {self.wm_name}" if self.wm_name else "") + " running"
+
     def stop(self):
         if self.display:
             self.display.close()
@@ -145,10 +153,11 @@ class XServer:
         self._wm = subprocess.Popen(["openbox"], env=self.env(), cwd=self.home,
                                     stdin=subprocess.DEVNULL, stdout=self._log("wm.log"),
                                     stderr=subprocess.STDOUT)
-        # It manages the screen once it names itself on the root window: by
-        # then it holds the root's substructure redirection.
+        # It has the screen once it names itself on the root window, and it
+        # manages it once it frames a window mapped after that: a window
+        # mapped in between can stay unmapped for good (1 run in 300).
         deadline = time.monotonic() + START_TIMEOUT
-        while self.display.window_manager() is None:
+        while self.display.window_manager() is None or not self.display.window_manager_answers():
             if self._wm.poll() is not None:
                 raise RuntimeError(f"{self.wm_name} ended with {self._wm.returncode}")
             if time.monotonic() > deadline:
