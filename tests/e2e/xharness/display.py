@@ -278,14 +278,16 @@ class Display:
         return Picture(geometry.width, geometry.height, image.data)
 
     # Input, through XTest ----------------------------------------------------
+    # Sent without waiting for the server: whatever this connection asks
+    # next is answered after the input has been handled by the server.
 
     def move(self, x, y):
         xtest.fake_input(self._d, X.MotionNotify, x=int(x), y=int(y))
-        self._d.sync()
+        self._d.flush()
 
     def button(self, number, down):
         xtest.fake_input(self._d, X.ButtonPress if down else X.ButtonRelease, number)
-        self._d.sync()
+        self._d.flush()
 
     def click(self, x, y, number=1, count=1, gap=0.04, hold=0.01):
         """A click as a hand makes it, the button held down a moment: a
@@ -328,7 +330,7 @@ class Display:
             xtest.fake_input(self._d, X.KeyPress, code)
         for code in reversed(codes):
             xtest.fake_input(self._d, X.KeyRelease, code)
-        self._d.sync()
+        self._d.flush()
 
     def type_text(self, text, window=None):
         """Types `text` key by key, with Shift where the keyboard needs it."""
@@ -351,4 +353,4 @@ class Display:
             xtest.fake_input(self._d, X.KeyRelease, code)
             if shift:
                 xtest.fake_input(self._d, X.KeyRelease, self._keycode("shift"))
-            self._d.sync()
+            self._d.flush()
