@@ -39,10 +39,10 @@ def case(wm=None, size=DEFAULT_SIZE, unprivileged=False, server=True, timeout=TI
 
 
 def _load(path):
-    spec = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(path))[0], path)
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(path))[0], path)
+    module = importlib.util.module_from_spec(found)
     sys.path.insert(0, os.path.dirname(os.path.abspath(path)))
-    spec.loader.exec_module(module)
+    found.loader.exec_module(module)
     return module
 
 
