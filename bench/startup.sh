@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time and resident memory of the program against a bare Qt main
-# window, both started the same way on a private Xvfb server:
+# window, both started the same way on a private X server (the test
+# harness's, tests/e2e/xserver.py):
 #   bench/startup.sh [--runs N] [BUILD_DIR]
 # Needs a build (cmake --build build). Prints every run and the medians;
 # CORVASTIN_PROGRAM=build/bench/baseline_window runs the baseline against
@@ -23,27 +24,8 @@ for f in "$program" "$baseline" "$driver"; do
     [ -x "$f" ] || { echo "startup.sh: $f is missing: build first" >&2; exit 1; }
 done
 
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "startup.sh: Xvfb did not start" >&2; exit 1; }
-
-# One home for all runs of both programs, as a user who has started them
-# before: settings and caches are read, not made.
-mkdir -p "$work/home"
-cd "$work/home"
-env -i PATH="$PATH" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-    XDG_RUNTIME_DIR="$work" LANG="${LANG:-C.UTF-8}" DISPLAY=":$(head -n1 "$work/display")" \
-    QT_QPA_PLATFORM=xcb \
+# One private server and one home for all runs of both programs, as a user
+# who has started them before: settings and caches are read, not made.
+LANG="${LANG:-C.UTF-8}" exec /usr/bin/python3 "$root/tests/e2e/xserver.py" --size 1024x768x24 \
+    --clean-env -- env QT_QPA_PLATFORM=xcb \
     timeout $((60 + runs * 40)) "$driver" --runs "$runs" corvastin="$program" baseline="$baseline"

@@ -32,7 +32,43 @@ public:
     void accept() override { m_dialog.OnOK(); }
     void reject() override { m_dialog.OnCancel(); }
 
+    // Centres the whole window, frame included, over its owner (over the
+    // screen without one), as far as it fits on the screen. A window
+    // manager's frame is known only once the window is mapped, so a
+    // centred window is placed again when its frame arrives.
+    void CentreOverOwner()
+    {
+        m_centred = true;
+        m_frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+        const QSize outer = size().grownBy(m_frame);
+        QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+        const QRect over = owner != nullptr ? owner->frameGeometry() : area;
+        QPoint topLeft = over.topLeft() + QPoint((over.width() - outer.width()) / 2,
+                                                 (over.height() - outer.height()) / 2);
+        if (!area.isEmpty()) { // keep it on the screen
+            topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - outer.width())));
+            topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - outer.height())));
+        }
+        // The client's own position, from the margins just read: move()
+        // would count from the frame as Qt last cached it.
+        setGeometry(QRect(topLeft + QPoint(m_frame.left(), m_frame.top()), size()));
+    }
+
 protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QDialog::event(event);
+        // The frame comes without an event of its own; a window manager
+        // has framed the window by the time it makes it active.
+        const QEvent::Type type = event->type();
+        if (m_centred && (type == QEvent::Show || type == QEvent::Move || type == QEvent::WindowActivate)
+            && windowHandle() != nullptr && windowHandle()->frameMargins() != m_frame)
+            CentreOverOwner();
+        return handled;
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         // Enter in a dialog without a default button still means OK.
@@ -54,6 +90,8 @@ private:
     }
 
     Dialog& m_dialog;
+    bool m_centred = false;
+    QMargins m_frame;
 };
 
 Qt::WindowFlags WindowFlagsFor(std::uint32_t style)
@@ -167,30 +205,17 @@ void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
 
     // A hidden template at 0, 0 is centred over its owner (over the screen
     // without one); any other position counts from the owner's client area.
-    // Centring is of the whole window, frame included, as far as the
-    // platform knows the frame before the window shows.
     window->winId();
+    if (dialog.x == 0 && dialog.y == 0 && !(dialog.style & WS_VISIBLE)) {
+        static_cast<DialogWindow*>(window)->CentreOverOwner();
+        return;
+    }
     const QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins()
                                                              : QMargins();
-    const QSize outer = client.size().grownBy(frame);
-    const bool centre = dialog.x == 0 && dialog.y == 0 && !(dialog.style & WS_VISIBLE);
     QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
-    QPoint topLeft;
-    if (centre) {
-        const QRect over = owner != nullptr ? owner->frameGeometry() : area;
-        topLeft = over.topLeft() + QPoint((over.width() - outer.width()) / 2,
-                                          (over.height() - outer.height()) / 2);
-        if (!area.isEmpty()) {
-            // Keep it on the screen, as far as it fits.
-            topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - outer.width())));
-            topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - outer.height())));
-        }
-    } else {
-        const QPoint origin = owner != nullptr ? owner->geometry().topLeft() : area.topLeft();
-        topLeft = origin + client.topLeft() - QPoint(frame.left(), frame.top());
-    }
-    window->move(topLeft);
+    const QPoint origin = owner != nullptr ? owner->geometry().topLeft() : area.topLeft();
+    window->move(origin + client.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 void Dialog::FocusFirstTabStop()

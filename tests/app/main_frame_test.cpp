@@ -4,10 +4,11 @@
 // bars need is missing.
 
 #include "tests/app/inspected_frame.h"
-#include "tests/app/program_module.h"
+#include "tests/support/trimmable_module.h"
 
 #include "framework/constants.h"
 #include "framework/document.h"
+#include "res/program_resources.h"
 #include "res/resource.h"
 #include "view/corvastin_view.h"
 
@@ -39,7 +40,7 @@ protected:
     // As the document template asks for it.
     static constexpr std::uint32_t kTemplateStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
 
-    test::ProgramModule resources;
+    test::TrimmableModule resources{ProgramResources()};
     Document document;
     CreateContext context;
 };
@@ -115,17 +116,17 @@ TEST_F(MainFrameTest, MissingToolBarBitmapOrIndicatorTextFailsTheCreation)
 {
     struct Case {
         const char* name;
-        void (*drop)(test::ProgramModule&);
+        void (*drop)(test::TrimmableModule&);
     } cases[] = {
-        {"tool bar 128", [](test::ProgramModule& m) { m.DropToolBar(IDR_MAINFRAME); }},
-        {"bitmap 128", [](test::ProgramModule& m) { m.DropBitmap(IDR_MAINFRAME); }},
-        {"string 59137", [](test::ProgramModule& m) { m.DropString(ID_INDICATOR_CAPS); }},
-        {"string 59138", [](test::ProgramModule& m) { m.DropString(ID_INDICATOR_NUM); }},
-        {"string 59139", [](test::ProgramModule& m) { m.DropString(ID_INDICATOR_SCRL); }},
+        {"tool bar 128", [](test::TrimmableModule& m) { m.DropToolBar(IDR_MAINFRAME); }},
+        {"bitmap 128", [](test::TrimmableModule& m) { m.DropBitmap(IDR_MAINFRAME); }},
+        {"string 59137", [](test::TrimmableModule& m) { m.DropString(ID_INDICATOR_CAPS); }},
+        {"string 59138", [](test::TrimmableModule& m) { m.DropString(ID_INDICATOR_NUM); }},
+        {"string 59139", [](test::TrimmableModule& m) { m.DropString(ID_INDICATOR_SCRL); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ProgramModule trimmed;
+        test::TrimmableModule trimmed{ProgramResources()};
         c.drop(trimmed);
         {
             InspectedFrame frame;

@@ -7,8 +7,9 @@
 #include "app/corvastin_app.h"
 #include "framework/constants.h"
 #include "framework/frame_window.h"
+#include "res/program_resources.h"
 #include "res/resource.h"
-#include "tests/app/program_module.h"
+#include "tests/support/trimmable_module.h"
 #include "tests/framework/shell_test_support.h"
 #include "tests/support/modal.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 struct Missing {
     const char* name;
-    void (*drop)(test::ProgramModule&);
+    void (*drop)(test::TrimmableModule&);
 };
 
 void PrintTo(const Missing& missing, std::ostream* out)
@@ -39,7 +40,7 @@ TEST_P(MissingResource, EndsTheStartUpWithTheFrameworksMessageAndNoWindow)
 {
     shelltest::Scratch scratch;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.Path("config"));
-    test::ProgramModule trimmed;
+    test::TrimmableModule trimmed{ProgramResources()};
     GetParam().drop(trimmed);
 
     test::MessageBoxInfo told;
@@ -71,12 +72,12 @@ TEST_P(MissingResource, EndsTheStartUpWithTheFrameworksMessageAndNoWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     Resources, MissingResource,
-    testing::Values(Missing{"ToolBar128", [](test::ProgramModule& m) { m.DropToolBar(IDR_MAINFRAME); }},
-                    Missing{"Bitmap128", [](test::ProgramModule& m) { m.DropBitmap(IDR_MAINFRAME); }},
+    testing::Values(Missing{"ToolBar128", [](test::TrimmableModule& m) { m.DropToolBar(IDR_MAINFRAME); }},
+                    Missing{"Bitmap128", [](test::TrimmableModule& m) { m.DropBitmap(IDR_MAINFRAME); }},
                     Missing{"CapsIndicatorText",
-                            [](test::ProgramModule& m) { m.DropString(fw::ID_INDICATOR_CAPS); }},
+                            [](test::TrimmableModule& m) { m.DropString(fw::ID_INDICATOR_CAPS); }},
                     Missing{"ScrollIndicatorText",
-                            [](test::ProgramModule& m) { m.DropString(fw::ID_INDICATOR_SCRL); }}),
+                            [](test::TrimmableModule& m) { m.DropString(fw::ID_INDICATOR_SCRL); }}),
     [](const testing::TestParamInfo<Missing>& info) { return std::string(info.param.name); });
 
 } // namespace

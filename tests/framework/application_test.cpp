@@ -326,7 +326,7 @@ TEST_F(Shell, TheOpenCommandAsksWithTheOneFilterThatShowsEveryFile)
 
     // A name without a dot is listed, and opens.
     bool listed = false;
-    shelltest::OnModal(shelltest::IsFileDialog, [&](QWidget* w) {
+    test::OnModal(shelltest::IsFileDialog, [&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         auto* list = dialog->findChild<QAbstractItemView*>("listView");
         listed = QTest::qWaitFor(

@@ -230,11 +230,11 @@ TEST_F(DocumentFiles, SaveOfAFileWithContentGoesThroughSaveAsAndItsConfirmation)
     // and No keeps the content.
     FileDialogSeen seen;
     bool asked = false;
-    shelltest::OnModal(shelltest::IsFileDialog, [&](QWidget* w) {
+    test::OnModal(shelltest::IsFileDialog, [&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         seen.proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
         seen.folder = dialog->directory().absolutePath();
-        shelltest::OnModal(shelltest::IsMessageBox, [&, dialog](QWidget* box) {
+        test::OnModal(shelltest::IsMessageBox, [&, dialog](QWidget* box) {
             asked = true;
             qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
             QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });

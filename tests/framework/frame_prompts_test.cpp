@@ -5,6 +5,7 @@
 
 #include "tests/framework/frame_fixture.h"
 #include "tests/framework/frame_targets.h"
+#include "tests/support/trimmable_module.h"
 
 #include "framework/command_prompts.h"
 #include "framework/constants.h"
@@ -71,7 +72,7 @@ protected:
         return shown;
     }
 
-    test::FrameResources resources;
+    test::TrimmableModule resources{test::FrameModule()};
     test::FrameSetup setup;
     std::unique_ptr<test::TestFrame> frame;
 };
@@ -241,7 +242,7 @@ TEST_F(FramePrompts, ATitleHighlightedWithoutItsPopupEmptiesThePane)
 
 TEST(CommandPrompts, LinesOfTheCommandString)
 {
-    test::FrameResources resources;
+    test::TrimmableModule resources{test::FrameModule()};
     struct Case {
         unsigned id;
         const char* prompt;
@@ -262,7 +263,7 @@ TEST(CommandPrompts, LinesOfTheCommandString)
 
 TEST(CommandPrompts, WindowMenuCommandsMapToOneStringPerSixteen)
 {
-    test::FrameResources resources;
+    test::TrimmableModule resources{test::FrameModule()};
     struct Case {
         unsigned sc;
         unsigned promptId;

@@ -6,6 +6,7 @@
 
 #include "tests/framework/frame_fixture.h"
 #include "tests/framework/frame_targets.h"
+#include "tests/support/trimmable_module.h"
 
 #include "framework/constants.h"
 #include "framework/idle_update.h"
@@ -48,7 +49,7 @@ protected:
         return nullptr;
     }
 
-    test::FrameResources resources;
+    test::TrimmableModule resources{test::FrameModule()};
     test::FrameSetup setup;
     std::unique_ptr<test::TestFrame> frame;
     test::TestView* view = nullptr;

@@ -4,6 +4,7 @@
 
 #include "tests/framework/frame_fixture.h"
 #include "tests/framework/frame_targets.h"
+#include "tests/support/trimmable_module.h"
 
 #include "framework/constants.h"
 #include "framework/resources.h"
@@ -73,7 +74,7 @@ protected:
         QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(end));
     }
 
-    test::FrameResources resources;
+    test::TrimmableModule resources{test::FrameModule()};
     test::FrameSetup setup;
     std::unique_ptr<test::TestFrame> frame;
 };
@@ -266,17 +267,17 @@ TEST_F(FrameWindowTest, FailedCreationLeavesNoWindowAndReportsFalse)
 {
     struct Case {
         const char* name;
-        std::function<void(test::FrameResources&)> drop;
+        std::function<void(test::TrimmableModule&)> drop;
     } cases[] = {
-        {"tool bar 128", [](test::FrameResources& r) { r.DropToolBar(128); }},
-        {"bitmap 128", [](test::FrameResources& r) { r.DropBitmap(128); }},
-        {"string 59137", [](test::FrameResources& r) { r.DropString(ID_INDICATOR_CAPS); }},
-        {"string 59138", [](test::FrameResources& r) { r.DropString(ID_INDICATOR_NUM); }},
-        {"string 59139", [](test::FrameResources& r) { r.DropString(ID_INDICATOR_SCRL); }},
+        {"tool bar 128", [](test::TrimmableModule& r) { r.DropToolBar(128); }},
+        {"bitmap 128", [](test::TrimmableModule& r) { r.DropBitmap(128); }},
+        {"string 59137", [](test::TrimmableModule& r) { r.DropString(ID_INDICATOR_CAPS); }},
+        {"string 59138", [](test::TrimmableModule& r) { r.DropString(ID_INDICATOR_NUM); }},
+        {"string 59139", [](test::TrimmableModule& r) { r.DropString(ID_INDICATOR_SCRL); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::FrameResources trimmed;
+        test::TrimmableModule trimmed{test::FrameModule()};
         c.drop(trimmed);
         const int before = VisibleTopLevels();
         auto failed = std::make_unique<test::TestFrame>();

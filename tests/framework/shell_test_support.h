@@ -4,22 +4,21 @@
 // files of every kind, code run as an ordinary user (root ignores file
 // permissions), and hands for the modal windows the file commands open.
 
+#include "tests/support/modal.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -95,45 +94,6 @@ inline bool AsOrdinaryUser(const std::function<bool()>& body)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Runs `action` on the first visible modal window that `match` accepts, as
-// soon as one is up; a test whose window does not come within `timeoutMs`
-// fails. Schedule it before the call that blocks.
-inline void OnModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> action,
-                    int timeoutMs = 5000)
-{
-    struct Wait {
-        std::function<bool(QWidget*)> match;
-        std::function<void(QWidget*)> action;
-        QElapsedTimer started;
-        int timeoutMs;
-    };
-    auto wait = std::make_shared<Wait>(Wait{std::move(match), std::move(action), {}, timeoutMs});
-    wait->started.start();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [wait, poll] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible() && wait->match(modal)) {
-            QPointer<QWidget> guard(modal);
-            QTimer::singleShot(0, modal, [wait, guard] {
-                if (guard)
-                    wait->action(guard);
-            });
-            *poll = nullptr; // breaks the cycle
-            return;
-        }
-        if (wait->started.elapsed() > wait->timeoutMs) {
-            ADD_FAILURE() << "no matching modal window came up";
-            *poll = nullptr;
-            return;
-        }
-        QTimer::singleShot(10, qApp, [poll] {
-            if (*poll)
-                (*poll)();
-        });
-    };
-    QTimer::singleShot(0, qApp, [poll] { (*poll)(); });
-}
-
 inline bool IsFileDialog(QWidget* w)
 {
     return qobject_cast<QFileDialog*>(w) != nullptr;
@@ -157,7 +117,7 @@ struct FileDialogSeen {
 // cancels it when `path` is empty.
 inline void AnswerFileDialog(const QString& path, FileDialogSeen* seen = nullptr)
 {
-    OnModal(IsFileDialog, [path, seen](QWidget* w) {
+    test::OnModal(IsFileDialog, [path, seen](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         if (seen != nullptr) {
             seen->came = true;
@@ -180,7 +140,7 @@ inline void AnswerFileDialog(const QString& path, FileDialogSeen* seen = nullptr
 // The text of the next message box, which is then closed with `button`.
 inline void AnswerMessageBox(QString* text, QMessageBox::StandardButton button = QMessageBox::Ok)
 {
-    OnModal(IsMessageBox, [text, button](QWidget* w) {
+    test::OnModal(IsMessageBox, [text, button](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         if (text != nullptr)
             *text = box->text();

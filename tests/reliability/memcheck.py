@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """One start, two complete games and a quit of the real program under
 Valgrind's memcheck, in a private X server. Fails when memcheck finds memory
 definitely lost, or an invalid access, whose allocation or fault lies in our
@@ -6,9 +6,10 @@ own code: the first frame past the allocator (or the faulting frame) in the
 program's binary. Leaks inside Qt and the system libraries are listed but do
 not fail the run.
 
-    memcheck.py BINARY
+    memcheck.py BINARY [--out FOLDER]
 """
 
+import argparse
 import os
 import shutil
 import sys
@@ -16,38 +17,30 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-import xsession
-from monkey import find_board, kind
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from xharness import NOBODY, Program, XServer  # noqa: E402
 
 ALLOCATORS = ("malloc", "calloc", "realloc", "operator new", "operator new[]", "strdup",
               "memalign", "posix_memalign", "aligned_alloc")
 TIMEOUT = 120.0  # everything is some 20 to 50 times slower under memcheck
 
 
-def play_one_game(session, main, board, first_game):
+def play_one_game(p, main, board, first_game):
     """A new game by Ctrl+N (Esc in the setup dialog: two players), then a
     row of four in the bottom row for the player who begins, and the end of
     the game: the message box and the setup dialog of the next game."""
-    d = session.display
     if first_game:
-        d.focus(session.press_until(main, "ctrl+n", lambda w: kind(w) == "setup",
-                                    "the setup dialog", TIMEOUT))
-        d.key("Escape")
-        session.wait_gone(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
-    bx, by = main.x + board[0], main.y + board[1]
+        p.press_until(main, "ctrl+n", "setup", "the setup dialog")
+        p.answer("setup", "Escape", what="the setup dialog")
     # Columns 0..3 of the bottom row for the first player, the row above for
     # the second: the seventh block completes the line.
-    for col, row in [(0, 24), (0, 23), (1, 24), (1, 23), (2, 24), (2, 23), (3, 24)]:
-        d.click(bx + col * 20 + 10, by + row * 20 + 10)
+    for column, row in [(0, 24), (0, 23), (1, 24), (1, 23), (2, 24), (2, 23), (3, 24)]:
+        x, y = board.cell(column, row)
+        p.display.click(main.x + x, main.y + y)
         time.sleep(1.0)
-    box = session.wait_for(lambda w: kind(w) == "message", TIMEOUT, "the end-of-game box")
-    d.focus(box)
-    d.key("Return")
-    session.wait_gone(lambda w: w.id == box.id, TIMEOUT, "the end-of-game box")
-    d.focus(session.wait_for(lambda w: kind(w) == "setup", TIMEOUT,
-                             "the next game's setup dialog"))
-    d.key("Escape")
-    session.wait_gone(lambda w: kind(w) == "setup", TIMEOUT, "the setup dialog")
+    p.answer("message", "Return", what="the end-of-game box")
+    p.answer("setup", "Escape", what="the next game's setup dialog")
 
 
 def ours(frames, binary):
@@ -75,7 +68,11 @@ def describe(frames, depth=6):
 
 
 def main():
-    binary = os.path.realpath(sys.argv[1])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binary")
+    parser.add_argument("--out", default="e2e-screenshots/memcheck", help="the program's output")
+    args = parser.parse_args()
+    binary = os.path.realpath(args.binary)
     # One report per process: a library may fork a helper, whose copy of
     # memcheck would write into the same file.
     reports = tempfile.mkdtemp(prefix="memcheck-")
@@ -83,32 +80,25 @@ def main():
     wrapper = ["valgrind", "--tool=memcheck", "--leak-check=full",
                "--show-leak-kinds=definite", "--num-callers=30", "--xml=yes",
                f"--xml-file={reports}/%p.xml"]
-    user = 65534 if os.geteuid() == 0 else None
-    with xsession.Session(binary, user=user) as session:
-        started = time.monotonic()
-        session.start(wrapper=wrapper)
-        main_window = session.wait_for(lambda w: kind(w) == "main", TIMEOUT, "the main window")
-        # Under memcheck the first paint can come long after the window maps,
-        # the more so on a busy machine: look for the board until it shows.
-        deadline = time.monotonic() + TIMEOUT
-        board = find_board(session.display, main_window)
-        while board is None and time.monotonic() < deadline:
-            time.sleep(0.5)
-            board = find_board(session.display, main_window)
-        if board is None:
-            print("FAILED: the board is not to be seen", file=sys.stderr)
-            return 1
-        play_one_game(session, main_window, board, first_game=True)
-        play_one_game(session, main_window, board, first_game=False)
-        session.display.focus(main_window)
-        session.display.key("alt+f")
-        time.sleep(1.0)
-        session.display.key("x")
-        code, out, err = session.finish(timeout=TIMEOUT)
-        print(f"under memcheck: start, two games and quit in {time.monotonic() - started:.0f} s, "
-              f"exit {code}")
-
-        pid = session.program.pid
+    user = NOBODY if os.geteuid() == 0 else None
+    with XServer(log_dir=args.out) as server:
+        p = Program(server, binary, args.out, user=user, wrapper=wrapper, timeout=TIMEOUT)
+        try:
+            started = time.monotonic()
+            p.start()
+            main_window = p.main()
+            # Under memcheck the first paint can come long after the window
+            # maps, the more so on a busy machine: look for the board until
+            # it shows.
+            board = p.board(main_window)
+            play_one_game(p, main_window, board, first_game=True)
+            play_one_game(p, main_window, board, first_game=False)
+            code = p.quit()
+            print(f"under memcheck: start, two games and quit in {time.monotonic() - started:.0f} s, "
+                  f"exit {code}")
+            pid = p.process.pid
+        finally:
+            p.stop()
     tree = ET.parse(os.path.join(reports, f"{pid}.xml"))
     failures, others = [], 0
     for error in tree.getroot().findall("error"):
@@ -133,7 +123,7 @@ def main():
     for failure in failures:
         print(failure, file=sys.stderr)
     if code != 0:
-        print(f"FAILED: exit code {code}\n{err[-3000:]}", file=sys.stderr)
+        print(f"FAILED: exit code {code}\n{p.output()[-3000:]}", file=sys.stderr)
         return 1
     return 1 if failures else 0
 

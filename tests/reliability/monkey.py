@@ -1,10 +1,10 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Monkey test: a seeded, bounded run of random user actions on the real
 program in a private X server, then checks that it still answers, keeps its
 size, shows the same board before and after forced full repaints, and exits
 with 0.
 
-    monkey.py BINARY [--seed N] [--actions N]
+    monkey.py BINARY [--seed N] [--actions N] [--out FOLDER]
 
 The seed is printed first; the same seed replays the same choices (timing in
 the X server may still differ). Actions that would end the program (the exit
@@ -16,14 +16,13 @@ paths inside its scratch folder.
 import argparse
 import os
 import random
-import re
 import sys
 import time
 
-import xsession
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-MAIN_SIZE = (510, 600)
-GRID_GREY = (200, 200, 200)
+from xharness import MAIN_SIZE, NOBODY, Program, XServer, find_board, kind  # noqa: E402
+
 ACCELERATORS = ["ctrl+n", "ctrl+o", "ctrl+s", "ctrl+z", "ctrl+x", "ctrl+c", "ctrl+v",
                 "alt+BackSpace", "shift+Delete", "ctrl+Insert", "shift+Insert", "F6",
                 "shift+F6"]
@@ -31,47 +30,29 @@ HARMLESS_KEYS = ["Escape", "Return", "space", "Tab", "Up", "Down", "Left", "Righ
                  "Caps_Lock", "Num_Lock", "a", "1", "Home", "End"]
 
 
-def kind(window):
-    if window.popup:
-        return "popup"  # menus, tool tips, completers
-    if window.name.startswith("Corvastin - "):
-        return "main"
-    if window.type == "_NET_WM_WINDOW_TYPE_UTILITY":
-        return "toolbar"  # the tool bar floating in a window of its own
-    if window.name == "Corvastin":
-        return "message"
-    if window.name == "Dialog":
-        return "setup"
-    if window.name in ("Open", "Save As"):
-        return "file"
-    if window.name.startswith("バージョン情報"):
-        return "about"
-    return "other"  # e.g. a file dialog's own question
-
-
 class Monkey:
-    def __init__(self, session, rng, log):
-        self.s, self.d, self.rng, self.log = session, session.display, rng, log
+    def __init__(self, program, rng):
+        self.p, self.d, self.rng = program, program.display, rng
         self.counts = {}
-        self.files = os.path.join(session.home, "files")
+        self.files = os.path.join(program.home, "files")
         os.makedirs(os.path.join(self.files, "folder"), exist_ok=True)
         for name in ("saved", "readonly"):
             open(os.path.join(self.files, name), "w").close()
         os.chmod(os.path.join(self.files, "readonly"), 0o444)
-        if session.user is not None:
+        if program.user is not None:
             for root, dirs, files in os.walk(self.files):
                 for name in [root] + [os.path.join(root, f) for f in dirs + files]:
-                    os.chown(name, session.user, session.user)
+                    os.chown(name, program.user, program.user)
 
     def count(self, what):
         self.counts[what] = self.counts.get(what, 0) + 1
 
     def main(self):
-        return self.s.wait_for(lambda w: kind(w) == "main", what="the main window")
+        return self.p.main()
 
     # One random action, chosen by what is open on top.
     def step(self):
-        windows = self.s.windows()
+        windows = self.p.windows()
         kinds = [kind(w) for w in windows]
         for wanted in ("popup", "message", "other", "file", "setup", "about"):
             if wanted in kinds:
@@ -145,10 +126,10 @@ class Monkey:
             self.d.click(x, y, count=2)
         elif r < 0.60:
             self.count("click on a column")
-            board = find_board(self.d, main)
+            board = find_board(self.d.picture(main))
             if board:
-                self.d.click(main.x + board[0] + self.rng.randrange(500),
-                             main.y + board[1] + self.rng.randrange(400, 500))
+                self.d.click(main.x + board.x + self.rng.randrange(500),
+                             main.y + board.y + self.rng.randrange(400, 500))
         elif r < 0.74:
             self.count("accelerator")
             self.d.key(self.rng.choice(ACCELERATORS))
@@ -179,47 +160,15 @@ class Monkey:
         self.d.drag(handle, targets[where])
 
 
-def pixel(picture, x, y):
-    width, height, data = picture
-    i = (y * width + x) * 4
-    return data[i + 2], data[i + 1], data[i]
-
-
-GREY_RUN = re.compile(rb"(?:\xc8\xc8\xc8.){300}", re.S)
-
-
-def find_board(display, main):
-    """Top-left pixel of the board in the main window, found by its top grid
-    line and its left one: light grey pixels, at least 300 in a row (the
-    board is cut off where a tool bar docked at the side leaves the view
-    narrower) and 20 down. None when it is not to be seen."""
-    width, height, data = display.picture(main)
-    start = 0
-    while True:
-        found = GREY_RUN.search(data, start)
-        if found is None:
-            return None
-        offset = found.start()
-        x, y = offset // 4 % width, offset // 4 // width
-        if (offset % 4 == 0 and x + 300 <= width and y + 20 < height and
-                all(data[offset + k * width * 4:offset + k * width * 4 + 3] == b"\xc8\xc8\xc8"
-                    for k in range(20))):
-            right = x + 499
-            whole = right < width and data[(y * width + right) * 4:(y * width + right) * 4 + 3] \
-                == b"\xc8\xc8\xc8"
-            return x, y, whole
-        start = offset + 4 - offset % 4 if offset % 4 else offset + 4
-
-
 def tool_bar_handle(display, main, floating):
     """A point on the tool bar's drag handle: beside the board for a docked
     bar, at the left end of a floating one."""
     if floating is not None:
         return floating.x + 4, floating.y + floating.height // 2
-    board = find_board(display, main)
+    board = find_board(display.picture(main))
     if board is None:
         return None
-    bx, by, whole = board
+    bx, by, whole = board.x, board.y, board.whole
     # The view is the board's own area: what lies between it and the
     # frame's edges besides the menu and status bars is the docked tool bar.
     if bx > 20:
@@ -231,15 +180,11 @@ def tool_bar_handle(display, main, floating):
     return main.x + 4, main.y + main.height - 40      # docked at the bottom
 
 
-def settle(session, seconds=0.03):
-    time.sleep(seconds)
-
-
 def close_everything(monkey, limit=60):
     """Closes every dialog, message box and menu with Escape (and Return for
     boxes that only have OK). True when only the main window is left."""
     for i in range(limit):
-        windows = monkey.s.windows()
+        windows = monkey.p.windows()
         if all(kind(w) in ("main", "toolbar") for w in windows):
             return True
         monkey.d.key("Escape" if i % 3 != 2 else "Return")
@@ -247,134 +192,103 @@ def close_everything(monkey, limit=60):
     return False
 
 
-def crop(picture, board):
-    """The board's 501 x 501 pixels (what the view shows of them)."""
-    width, height, data = picture
-    x0, y0 = board[0], board[1]
-    right = min(x0 + 501, width)
-    return b"".join(data[((y0 + y) * width + x0) * 4:((y0 + y) * width + right) * 4]
-                    for y in range(min(501, height - y0)))
-
-
-def difference_box(a, b):
-    """Bounding box (left, top, right, bottom) of the pixels that differ."""
-    width, height = a[0], a[1]
-    if (b[0], b[1]) != (width, height):
-        return (0, 0, max(width, b[0]), max(height, b[1]))
-    rows = [y for y in range(height) if a[2][y * width * 4:(y + 1) * width * 4] !=
-            b[2][y * width * 4:(y + 1) * width * 4]]
-    if not rows:
-        return None
-    cols = [x for x in range(width) if any(a[2][(y * width + x) * 4:(y * width + x) * 4 + 3] !=
-                                           b[2][(y * width + x) * 4:(y * width + x) * 4 + 3]
-                                           for y in rows)]
-    return (min(cols), rows[0], max(cols) + 1, rows[-1] + 1)
-
-
-def save_png(picture, path):
-    width, height, data = picture
-    import subprocess
-    subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", "bgra:-",
-                    "-alpha", "off", path], input=data, check=False)
-
-
 def run(args):
-    args.binary = os.path.realpath(args.binary)
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2 ** 32)
     print(f"monkey seed {seed} ({args.actions} actions)", flush=True)
     rng = random.Random(seed)
-    user = 65534 if os.geteuid() == 0 else None
-    with xsession.Session(args.binary, user=user) as session:
-        session.start(wrapper=args.wrapper.split() if args.wrapper else ())
-        monkey = Monkey(session, rng, print)
-        session.wait_for(lambda w: kind(w) == "main", timeout=args.start_timeout,
-                         what="the main window")
-        for i in range(args.actions):
-            monkey.step()
-            settle(session, args.pause)
-            if session.program.poll() is not None:
-                raise RuntimeError(f"the program ended during action {i} (exit "
-                                   f"{session.program.returncode})")
-        print("actions:", ", ".join(f"{k} {v}" for k, v in sorted(monkey.counts.items())))
+    user = NOBODY if os.geteuid() == 0 else None
+    with XServer(log_dir=args.out) as server:
+        p = Program(server, args.binary, args.out, user=user,
+                    wrapper=args.wrapper.split() if args.wrapper else (), timeout=args.start_timeout)
+        try:
+            check(p, args, seed, rng)
+        finally:
+            p.stop()
 
-        if not close_everything(monkey):
-            raise RuntimeError(f"windows left open: {session.windows()}")
-        main = monkey.main()
-        if (main.width, main.height) != MAIN_SIZE:
-            raise AssertionError(f"main window is {main.width}x{main.height}, not 510x600")
 
-        # The tool bar back at the top, where it started.
-        for _ in range(5):
-            floating = next((w for w in session.windows() if kind(w) == "toolbar"), None)
-            board = find_board(session.display, main)
-            if floating is None and board is not None and board[0] < 20 and board[1] > 40:
-                break
-            monkey.drag_tool_bar(main, floating, "top")
-            time.sleep(0.3)
-            main = monkey.main()
+def check(p, args, seed, rng):
+    d = p.display
+    p.start()
+    monkey = Monkey(p, rng)
+    p.wait_for("main", what="the main window")
+    for i in range(args.actions):
+        monkey.step()
+        time.sleep(args.pause)
+        if p.process.poll() is not None:
+            raise RuntimeError(f"the program ended during action {i} (exit "
+                               f"{p.process.returncode})")
+    print("actions:", ", ".join(f"{k} {v}" for k, v in sorted(monkey.counts.items())))
 
-        # It still answers: a new game brings the setup dialog, Esc closes it.
-        session.display.focus(session.press_until(main, "ctrl+n", lambda w: kind(w) == "setup",
-                                                  "the setup dialog"))
-        session.display.key("Escape")
-        session.wait_gone(lambda w: kind(w) == "setup", what="the setup dialog")
+    if not close_everything(monkey):
+        raise RuntimeError(f"windows left open: {p.windows()}")
+    main = monkey.main()
+    if (main.width, main.height) != MAIN_SIZE:
+        raise AssertionError(f"main window is {main.width}x{main.height}, not 510x600")
 
-        # Blocks drawn one click at a time.
-        board = find_board(session.display, main)
-        if board is None:
-            raise AssertionError("the board is not to be seen")
-        for _ in range(60):
-            session.display.click(main.x + board[0] + rng.randrange(500),
-                                  main.y + board[1] + rng.randrange(440, 500))
-            time.sleep(0.03)
-            if not all(kind(w) in ("main",) for w in session.windows()):
-                close_everything(monkey)
-        session.display.move(1200, 1000)  # no hover anywhere
-        time.sleep(0.5)
-        main = monkey.main()
-        before = session.display.picture(main)
-
-        session.display.iconify(main)
-        time.sleep(0.5)
-        session.display.restore(main)
-        time.sleep(0.8)
-        after_restore = session.display.picture(monkey.main())
-
-        # A full repaint for certain: the view resized by moving the tool bar
-        # away and back, so it paints the board afresh from the game state.
-        monkey.drag_tool_bar(main, None, "left")
-        time.sleep(0.4)
-        main = monkey.main()
-        monkey.drag_tool_bar(main, None, "top")
-        time.sleep(0.4)
-        session.display.move(1200, 1000)
-        time.sleep(0.5)
-        main = monkey.main()
-        after_repaint = session.display.picture(main)
-
-        # The board must match exactly; elsewhere Qt may leave a tool button
-        # looking hovered after a drag, which is told but does not fail.
-        board = find_board(session.display, main)
-        for name, picture in (("restore", after_restore), ("repaint", after_repaint)):
-            if crop(before, board) != crop(picture, board):
-                out = args.keep or "."
-                save_png(before, os.path.join(out, f"monkey-{seed}-before.png"))
-                save_png(picture, os.path.join(out, f"monkey-{seed}-after-{name}.png"))
-                raise AssertionError(f"the board differs after the {name} (seed {seed}); "
-                                     f"pictures in {out}")
-            box = difference_box(before, picture)
-            if box:
-                print(f"note: after the {name} the window differs outside the board in {box}")
-
-        session.display.focus(monkey.main())
-        session.display.key("alt+f")
+    # The tool bar back at the top, where it started.
+    for _ in range(5):
+        floating = next((w for w in p.windows() if kind(w) == "toolbar"), None)
+        board = find_board(d.picture(main))
+        if floating is None and board is not None and board.x < 20 and board.y > 40:
+            break
+        monkey.drag_tool_bar(main, floating, "top")
         time.sleep(0.3)
-        session.display.key("x")
-        code, out, err = session.finish(timeout=args.start_timeout)
-        if code != 0:
-            raise AssertionError(f"exit code {code}; stderr:\n{err}")
-        print(f"monkey seed {seed}: {args.actions} actions, the program answered, kept "
-              f"510x600, drew the same board after a forced repaint and exited with 0")
+        main = monkey.main()
+
+    # It still answers: a new game brings the setup dialog, Esc closes it.
+    p.press_until(main, "ctrl+n", "setup", "the setup dialog")
+    p.answer("setup", "Escape", what="the setup dialog")
+
+    # Blocks drawn one click at a time.
+    board = find_board(d.picture(main))
+    if board is None:
+        raise AssertionError("the board is not to be seen")
+    for _ in range(60):
+        d.click(main.x + board.x + rng.randrange(500), main.y + board.y + rng.randrange(440, 500))
+        time.sleep(0.03)
+        if not all(kind(w) in ("main",) for w in p.windows()):
+            close_everything(monkey)
+    d.move(1200, 1000)  # no hover anywhere
+    time.sleep(0.5)
+    main = monkey.main()
+    before = d.picture(main)
+
+    d.iconify(main)
+    time.sleep(0.5)
+    d.restore(main)
+    time.sleep(0.8)
+    after_restore = d.picture(monkey.main())
+
+    # A full repaint for certain: the view resized by moving the tool bar
+    # away and back, so it paints the board afresh from the game state.
+    monkey.drag_tool_bar(main, None, "left")
+    time.sleep(0.4)
+    main = monkey.main()
+    monkey.drag_tool_bar(main, None, "top")
+    time.sleep(0.4)
+    d.move(1200, 1000)
+    time.sleep(0.5)
+    main = monkey.main()
+    after_repaint = d.picture(main)
+
+    # The board must match exactly; elsewhere Qt may leave a tool button
+    # looking hovered after a drag, which is told but does not fail.
+    board = find_board(d.picture(main))
+    for name, picture in (("restore", after_restore), ("repaint", after_repaint)):
+        if board.crop(before) != board.crop(picture):
+            before.save(os.path.join(args.out, f"monkey-{seed}-before.png"))
+            picture.save(os.path.join(args.out, f"monkey-{seed}-after-{name}.png"))
+            raise AssertionError(f"the board differs after the {name} (seed {seed}); "
+                                 f"pictures in {args.out}")
+        box = before.difference_box(picture)
+        if box:
+            print(f"note: after the {name} the window differs outside the board in {box}")
+
+    code = p.quit()
+    if code != 0:
+        raise AssertionError(f"exit code {code}; output:\n{p.output()[-3000:]}")
+    print(f"monkey seed {seed}: {args.actions} actions, the program answered, kept "
+          f"510x600, drew the same board after a forced repaint and exited with 0")
 
 
 def main():
@@ -388,7 +302,8 @@ def main():
     parser.add_argument("--pause", type=float, default=0.03)
     parser.add_argument("--wrapper", default="")
     parser.add_argument("--start-timeout", type=float, default=30.0)
-    parser.add_argument("--keep", default=os.environ.get("CORVASTIN_MONKEY_KEEP"))
+    parser.add_argument("--out", default="e2e-screenshots/monkey",
+                        help="the program's output and, after a failure, the pictures")
     args = parser.parse_args()
     try:
         run(args)

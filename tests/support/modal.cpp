@@ -38,13 +38,10 @@ void CloseStuck(QPointer<QWidget> target)
     QTimer::singleShot(50, qApp, [target] { CloseStuck(target); });
 }
 
-void Poll(Action action, QElapsedTimer started, int timeoutMs, QPointer<const QWidget> notThis,
-          bool excluding)
+void Poll(Action action, std::function<bool(QWidget*)> match, QElapsedTimer started, int timeoutMs)
 {
     QWidget* modal = QApplication::activeModalWidget();
-    // Once the excluded window is gone, any modal window is another one.
-    const bool other = !excluding || notThis == nullptr || modal != notThis.data();
-    if (modal != nullptr && modal->isVisible() && other) {
+    if (modal != nullptr && modal->isVisible() && match(modal)) {
         QPointer<QWidget> guard(modal);
         // The fallback lives on the application: it must fire even when the
         // action leaves the window open and returns.
@@ -65,10 +62,10 @@ void Poll(Action action, QElapsedTimer started, int timeoutMs, QPointer<const QW
         return;
     }
     if (started.elapsed() > timeoutMs) {
-        ADD_FAILURE() << "no modal window came up";
+        ADD_FAILURE() << "no matching modal window came up";
         return;
     }
-    QTimer::singleShot(10, qApp, [=] { Poll(action, started, timeoutMs, notThis, excluding); });
+    QTimer::singleShot(10, qApp, [=] { Poll(action, match, started, timeoutMs); });
 }
 
 QWindow* HandleOf(QWidget* widget)
@@ -87,14 +84,21 @@ QString WithoutMnemonic(QString text)
     return text;
 }
 
-void OnNextModal(std::function<void(QWidget* modal)> action, int timeoutMs, const QWidget* notThis)
+void OnModal(std::function<bool(QWidget* modal)> match, std::function<void(QWidget* modal)> action,
+             int timeoutMs)
 {
     auto shared = std::make_shared<std::function<void(QWidget*)>>(std::move(action));
     QElapsedTimer started;
     started.start();
+    QTimer::singleShot(0, qApp, [=] { Poll(shared, match, started, timeoutMs); });
+}
+
+void OnNextModal(std::function<void(QWidget* modal)> action, int timeoutMs, const QWidget* notThis)
+{
+    // Once the excluded window is gone, any modal window is another one.
     QPointer<const QWidget> excluded(notThis);
-    const bool excluding = notThis != nullptr;
-    QTimer::singleShot(0, qApp, [=] { Poll(shared, started, timeoutMs, excluded, excluding); });
+    OnModal([excluded](QWidget* modal) { return excluded == nullptr || modal != excluded.data(); },
+            std::move(action), timeoutMs);
 }
 
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)

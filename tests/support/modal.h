@@ -31,6 +31,9 @@ namespace test {
 // (for a window that opens over one already open).
 void OnNextModal(std::function<void(QWidget* modal)> action, int timeoutMs = 5000,
                  const QWidget* notThis = nullptr);
+// Runs `action` with the first active modal window that `match` accepts.
+void OnModal(std::function<bool(QWidget* modal)> match, std::function<void(QWidget* modal)> action,
+             int timeoutMs = 5000);
 
 // Key press and release, delivered to the focus widget of `widget`'s window.
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

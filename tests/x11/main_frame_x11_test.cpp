@@ -4,11 +4,12 @@
 // following the server's keyboard indicators, and the quiet between events.
 
 #include "tests/app/inspected_frame.h"
-#include "tests/app/program_module.h"
+#include "tests/support/trimmable_module.h"
 
 #include "framework/constants.h"
 #include "framework/document.h"
 #include "framework/lock_keys.h"
+#include "res/program_resources.h"
 #include "res/resource.h"
 #include "view/corvastin_view.h"
 
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -29,17 +29,37 @@
 
 #include <xcb/xcb.h>
 
+// X11 headers come after Qt's: they define macros that clash with Qt names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#undef Bool
+#undef None
+#undef Status
+#undef KeyPress
+#undef KeyRelease
+
 namespace {
 
 using namespace fw;
 
-QString RunTool(const QString& program, const QStringList& args)
+// The X connection the program uses: what the tests ask and send goes
+// through the same server, in order with the program's own requests.
+Display* X11()
 {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return QStringLiteral("<failed: %1>").arg(QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->display() : nullptr;
+}
+
+// A key pressed and released on the server's keyboard, as a user does.
+void TapKey(KeySym key)
+{
+    const KeyCode code = XKeysymToKeycode(X11(), key);
+    ASSERT_NE(code, 0) << "no key for keysym " << key;
+    XTestFakeKeyEvent(X11(), code, 1, 0);
+    XTestFakeKeyEvent(X11(), code, 0, 0);
+    XSync(X11(), 0);
 }
 
 // Event-loop turns, each ending in the idle update, until `done` holds.
@@ -78,10 +98,30 @@ protected:
     }
 };
 
+// The session offers a global menu, as Plasma and Unity do: a registrar
+// owns its well-known name on the session bus. Qt looks for it once, when
+// the process makes its first menu bar, so the name is taken before any
+// test runs, on a connection of its own as if in a process of its own; it
+// need not answer, only hold the name.
+class GlobalMenuSession : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        QDBusConnection registrar = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                                  QStringLiteral("registrar"));
+        registered = registrar.registerService(QStringLiteral("com.canonical.AppMenu.Registrar"));
+    }
+    static inline bool registered = false;
+};
+const ::testing::Environment* const globalMenuSession =
+    ::testing::AddGlobalTestEnvironment(new GlobalMenuSession);
+
 class MainFrameX11 : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_NE(X11(), nullptr) << "no X server: ctest runs these tests under tests/e2e/xserver.py "
+                                     "with QT_QPA_PLATFORM=xcb";
         document.SetTitle(QStringLiteral("Untitled"));
         context.viewClass = &CCorvastinView::classCCorvastinView;
         context.document = &document;
@@ -95,7 +135,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
     }
 
-    test::ProgramModule resources;
+    test::TrimmableModule resources{ProgramResources()};
     Document document;
     CreateContext context;
     InspectedFrame frame;
@@ -106,18 +146,27 @@ TEST_F(MainFrameX11, OuterGeometryIs510By600AndTheSizeIsFixed)
     // No window manager: no frame, so the client is the whole outer size.
     EXPECT_EQ(frame.frameGeometry().size(), QSize(510, 600));
     EXPECT_EQ(frame.geometry().size(), QSize(510, 600));
-    const QString id = QString::number(frame.winId());
-    const QString geometry = RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
-    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 510x600"))) << geometry.toStdString();
-    const QString hints = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_NORMAL_HINTS")});
-    EXPECT_TRUE(hints.contains(QStringLiteral("program specified minimum size: 510 by 600"))) << hints.toStdString();
-    EXPECT_TRUE(hints.contains(QStringLiteral("program specified maximum size: 510 by 600"))) << hints.toStdString();
+    const ::Window window = frame.winId();
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    ASSERT_NE(XGetGeometry(X11(), window, &root, &x, &y, &width, &height, &border, &depth), 0);
+    EXPECT_EQ(width, 510u);
+    EXPECT_EQ(height, 600u);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(X11(), window, &hints, &supplied), 0);
+    ASSERT_TRUE(hints.flags & PMinSize);
+    ASSERT_TRUE(hints.flags & PMaxSize);
+    EXPECT_EQ(QSize(hints.min_width, hints.min_height), QSize(510, 600));
+    EXPECT_EQ(QSize(hints.max_width, hints.max_height), QSize(510, 600));
 }
 
 TEST_F(MainFrameX11, MenuBarStaysInTheWindowWhereTheSessionOffersAGlobalMenu)
 {
-    // The session this binary runs in has a global-menu registrar; without
-    // one this test would prove nothing.
+    // Without the registrar this test would prove nothing: ctest gives the
+    // binary a private session bus (xserver.py --bus).
+    ASSERT_TRUE(GlobalMenuSession::registered) << "no session bus to take the registrar's name on";
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     ASSERT_NE(bus, nullptr);
     ASSERT_TRUE(bus->isServiceRegistered(QStringLiteral("com.canonical.AppMenu.Registrar")).value());
@@ -138,27 +187,31 @@ TEST_F(MainFrameX11, MenuBarStaysInTheWindowWhereTheSessionOffersAGlobalMenu)
 
 TEST_F(MainFrameX11, LockKeyPanesFollowTheKeyboardIndicators)
 {
-    // Xvfb's keymap does not lock Scroll Lock until it is given a modifier.
-    ASSERT_FALSE(RunTool(QStringLiteral("xmodmap"), {QStringLiteral("-e"), QStringLiteral("add mod3 = Scroll_Lock")})
-                     .startsWith(QStringLiteral("<failed")));
+    // Xvfb's keymap does not lock Scroll Lock until it is given a modifier
+    // (what `xmodmap -e "add mod3 = Scroll_Lock"` does).
+    XModifierKeymap* modifiers = XGetModifierMapping(X11());
+    modifiers = XInsertModifiermapEntry(modifiers, XKeysymToKeycode(X11(), XK_Scroll_Lock), Mod3MapIndex);
+    ASSERT_EQ(XSetModifierMapping(X11(), modifiers), MappingSuccess);
+    XFreeModifiermap(modifiers);
     struct Pane {
-        const char* key;
+        const char* name;
+        KeySym key;
         int index;
         const char* text;
         LockKey lock;
     } panes[] = {
-        {"Caps_Lock", 1, "CAP", LockKey::Caps},
-        {"Num_Lock", 2, "NUM", LockKey::Num},
-        {"Scroll_Lock", 3, "SCRL", LockKey::Scroll},
+        {"Caps_Lock", XK_Caps_Lock, 1, "CAP", LockKey::Caps},
+        {"Num_Lock", XK_Num_Lock, 2, "NUM", LockKey::Num},
+        {"Scroll_Lock", XK_Scroll_Lock, 3, "SCRL", LockKey::Scroll},
     };
     StatusBar& status = frame.Status();
     for (const Pane& pane : panes) {
-        SCOPED_TRACE(pane.key);
+        SCOPED_TRACE(pane.name);
         // A fresh server: every key starts off, and its pane blank.
         ASSERT_EQ(LockKeyState(pane.lock), std::optional<bool>(false));
         EXPECT_TRUE(IdleUntil([&] { return status.GetPaneText(pane.index).isEmpty(); }));
 
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(pane.key)});
+        TapKey(pane.key);
         EXPECT_EQ(LockKeyState(pane.lock), std::optional<bool>(true));
         EXPECT_TRUE(IdleUntil([&] { return status.GetPaneText(pane.index) == QLatin1String(pane.text); }))
             << status.GetPaneText(pane.index).toStdString();
@@ -169,7 +222,7 @@ TEST_F(MainFrameX11, LockKeyPanesFollowTheKeyboardIndicators)
             }
         }
 
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(pane.key)});
+        TapKey(pane.key);
         EXPECT_TRUE(IdleUntil([&] { return status.GetPaneText(pane.index).isEmpty(); }));
     }
 }
@@ -178,9 +231,9 @@ TEST_F(MainFrameX11, AKeyThatWasOnBeforeTheWindowOpenedShowsInItsPane)
 {
     // The panes are read once, after the first paint; no change of the key
     // tells them.
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")});
+    TapKey(XK_Caps_Lock);
     struct CapsOffAgain {
-        ~CapsOffAgain() { RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Caps_Lock")}); }
+        ~CapsOffAgain() { TapKey(XK_Caps_Lock); }
     } restore;
     ASSERT_EQ(LockKeyState(LockKey::Caps), std::optional<bool>(true));
     InspectedFrame later;
@@ -205,9 +258,13 @@ TEST_F(MainFrameX11, PointerMovesOverAnUnchangingBoardSendTheServerNoRequest)
         cells.emplace_back(20 * (i * 7 % 25) + 10, 20 * (i * 11 % 25) + 10);
         screen.push_back(view->mapToGlobal(cells.back()));
     }
+    // The test's own requests go on another connection, so that they do
+    // not count.
+    Display* hand = XOpenDisplay(nullptr);
+    ASSERT_NE(hand, nullptr);
     auto moveTo = [&](int i) {
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                            QString::number(screen[i].x()), QString::number(screen[i].y())});
+        XTestFakeMotionEvent(hand, -1, screen[i].x(), screen[i].y(), 0);
+        XSync(hand, 0);
         return IdleUntil([&] { return seen.at == cells[i]; });
     };
     // Entering a window makes the toolkit ask about the pointer devices, as
@@ -218,6 +275,7 @@ TEST_F(MainFrameX11, PointerMovesOverAnUnchangingBoardSendTheServerNoRequest)
     for (int i = 1; i < int(cells.size()); ++i)
         EXPECT_TRUE(moveTo(i)) << "the view never saw the pointer at cell " << i;
     EXPECT_EQ(RequestNumberNow() - before - 1, 0u) << "requests sent while the pointer moved";
+    XCloseDisplay(hand);
 }
 
 } // namespace

@@ -1,0 +1,172 @@
+"""The program as its user meets it, in an X server without a window
+manager: start-up, a game, the file commands, the recent-file list in the
+settings file, and the exit by the menu."""
+
+import os
+import time
+
+from xharness import CYAN, MAIN_SIZE, WHITE, YELLOW, case, titled, until
+
+MAIN = "Corvastin - Untitled"
+
+
+def start_main(p, *args, title=MAIN):
+    p.start(*args)
+    return p.wait_for(titled(title), what=f"the main window {title!r}")
+
+
+def board_of(p, main):
+    board = p.board(main)
+    assert board.whole, f"the board is cut off: {board}"
+    return board
+
+
+def new_two_player_game(p, main):
+    """Ctrl+N, then the setup dialog closed with Esc."""
+    p.display.key("ctrl+n", main)
+    p.answer("setup", "Escape", what="the setup dialog")
+
+
+def click_cell(p, main, board, column, row):
+    x, y = board.cell(column, row)
+    p.display.click(main.x + x, main.y + y)
+
+
+def drawn(p, main, board, *cells):
+    """The main window's picture once none of `cells` is white any more."""
+    def picture():
+        shown = p.display.picture(main)
+        return shown if all(shown.pixel(*board.cell(*c)) != WHITE for c in cells) else None
+    return until(picture, what=f"blocks at {cells}")
+
+
+def answer_file_dialog(p, title, path):
+    dialog = p.wait_for(titled(title), what=f"the {title} dialog")
+    p.display.key("ctrl+a", dialog)
+    p.display.type_text(path)
+    p.display.key("Return")
+    p.wait_gone(lambda w: w.id == dialog.id, what=f"the {title} dialog")
+
+
+def write(path, content):
+    with open(path, "wb") as f:
+        f.write(content)
+    return path
+
+
+@case()
+def starts_with_the_untitled_window_of_fixed_size_and_no_setup_dialog(p):
+    main = start_main(p)
+    assert (main.width, main.height) == MAIN_SIZE, main
+    # The first paint shows the board; no game and no dialog have begun.
+    board_of(p, main)
+    time.sleep(0.3)
+    assert any(w.id == main.id for w in p.windows()), "the main window went away"
+    assert not [w for w in p.windows() if w.name == "Dialog"], p.windows()
+    p.shot("start")
+    assert p.quit() == 0
+
+
+@case()
+def a_new_game_asks_for_opponents_and_the_first_two_blocks_are_yellow_and_cyan(p):
+    main = start_main(p)
+    new_two_player_game(p, main)
+    board = board_of(p, main)
+    p.shot("empty-board")
+
+    click_cell(p, main, board, 0, 24)
+    click_cell(p, main, board, 1, 24)
+    shown = drawn(p, main, board, (0, 24), (1, 24))
+    p.shot("two-blocks")
+    assert shown.pixel(*board.cell(0, 24)) == YELLOW, shown.pixel(*board.cell(0, 24))
+    assert shown.pixel(*board.cell(1, 24)) == CYAN, shown.pixel(*board.cell(1, 24))
+    # Both on the bottom row: nothing above them.
+    assert shown.pixel(*board.cell(0, 23)) == WHITE, shown.pixel(*board.cell(0, 23))
+    assert p.quit() == 0
+
+
+@case()
+def a_win_shows_the_end_box_and_then_the_setup_dialog_again(p):
+    main = start_main(p)
+    new_two_player_game(p, main)
+    board = board_of(p, main)
+
+    # Yellow along the bottom row, cyan on top of it; yellow's fourth wins.
+    for column in range(3):
+        click_cell(p, main, board, column, 24)
+        click_cell(p, main, board, column, 23)
+    click_cell(p, main, board, 3, 24)
+
+    # The box captioned with the application name, over the winning board.
+    box = p.wait_for("message", what="the end-of-game box")
+    p.shot("end-box")
+    shown = p.display.picture(main)
+    assert shown.pixel(*board.cell(3, 24)) == YELLOW, shown.pixel(*board.cell(3, 24))
+    p.display.key("Return", box)
+
+    p.wait_for("setup", what="the setup dialog of the next game")
+    p.shot("setup-again")
+    p.answer("setup", "Escape")
+    assert p.quit() == 0
+
+
+@case()
+def save_as_writes_an_empty_file_and_open_retitles_and_the_exit_lists_it_as_file1(p):
+    main = start_main(p)
+
+    saved = os.path.join(p.home, "saved game")
+    p.display.key("ctrl+s", main)
+    answer_file_dialog(p, "Save As", saved)
+    p.wait_for(titled("Corvastin - saved game"), what="the saved file's title")
+    assert os.path.isfile(saved) and os.path.getsize(saved) == 0, saved
+
+    notes = write(os.path.join(p.home, "notes"), b"not ours")
+    p.display.key("ctrl+o", main)
+    answer_file_dialog(p, "Open", notes)
+    p.wait_for(titled("Corvastin - notes"), what="the opened file's title")
+    p.shot("opened")
+    assert os.path.getsize(notes) == 8
+
+    assert p.quit() == 0
+    recent = p.settings().get("Recent File List", {})
+    assert recent.get("File1") == notes, f"{p.settings_file}: {recent}"
+    assert recent.get("File2") == saved, f"{p.settings_file}: {recent}"
+
+
+@case()
+def save_of_a_file_with_content_asks_before_replacing_it_and_no_keeps_it(p):
+    notes = write(os.path.join(p.home, "notes"), b"not ours")
+    main = start_main(p, notes, title="Corvastin - notes")
+
+    # Not a silent rewrite: Save As, proposing the file itself.
+    p.display.key("ctrl+s", main)
+    dialog = p.wait_for(titled("Save As"), what="the Save As dialog")
+    p.display.key("Return", dialog)
+    # Its question, over it; No (Esc), and the keyboard is back in the
+    # dialog without anybody's help: the next Esc closes it.
+    question = p.wait_for(lambda w: w.name == "Save As" and w.id != dialog.id,
+                          what="the question before replacing")
+    p.shot("question")
+    until(lambda: p.display.focused() == question.id, what="keyboard in the question")
+    p.display.key("Escape")
+    p.wait_gone(lambda w: w.id == question.id, what="the question")
+    until(lambda: p.display.focused() == dialog.id, what="keyboard back in the dialog")
+    p.display.key("Escape")
+    p.wait_gone(titled("Save As"), what="the Save As dialog")
+    with open(notes, "rb") as f:
+        assert f.read() == b"not ours"
+    assert p.quit() == 0
+
+
+@case()
+def a_file_named_on_the_command_line_opens_and_one_that_cannot_ends_with_a_failure(p):
+    board = write(os.path.join(p.home, "board"), b"")
+    start_main(p, board, title="Corvastin - board")
+    assert p.quit() == 0
+
+    p.start(os.path.join(p.home, "missing"))
+    box = p.wait_for("message", what="the message that the file cannot be opened")
+    assert not [w for w in p.windows() if w.name == MAIN], p.windows()
+    p.shot("cannot-open")
+    p.display.key("Return", box)
+    assert p.finish() != 0

@@ -1,0 +1,20 @@
+"""The one harness for tests of the built program in a real X server.
+
+    XServer   a private Xvfb (and window manager), with a scratch home
+    Display   a client connection: windows, pictures, XTest input
+    Program   the program in a server: its windows, waits, answers
+    case      marks a function of a case file as an end-to-end case
+    find_board, Board, Picture: what the screen shows
+
+See tests/README.md.
+"""
+
+from .board import CYAN, WHITE, YELLOW, Board, find_board
+from .case import NOBODY, case
+from .display import Display, Window
+from .picture import Picture
+from .program import MAIN_SIZE, Program, kind, titled, until
+from .server import XServer
+
+__all__ = ["CYAN", "WHITE", "YELLOW", "Board", "find_board", "NOBODY", "case", "Display", "Window",
+           "Picture", "MAIN_SIZE", "Program", "kind", "titled", "until", "XServer"]

@@ -1,0 +1,278 @@
+"""The program under test, started in a private X session, and what a
+person does with it: wait for its windows, answer the modal ones, press
+keys, look at the screen. Every wait has a deadline and says what it waited
+for when it runs out.
+"""
+
+import configparser
+import os
+import signal
+import subprocess
+import time
+import urllib.parse
+
+from Xlib.error import XError
+
+from .board import find_board
+
+MAIN_SIZE = (510, 600)
+# The folder of the per-user settings, below XDG_CONFIG_HOME: the program's
+# settings key, taken over verbatim, spaces and all.
+SETTINGS_FOLDER = "アプリケーション ウィザードで生成されたローカル アプリケーション"
+SETTINGS_NAME = "Corvastin.conf"
+TIMEOUT = 20.0
+# The caller's choices that would make a run differ from a user's plain
+# session: a platform, scaling, a locale.
+_CHOICES = ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+            "QT_AUTO_SCREEN_SCALE_FACTOR", "LC_ALL", "LC_MESSAGES", "LANGUAGE")
+
+
+def kind(window):
+    """What a window of the program is, by its title and type: "main",
+    "setup" (the new game's dialog), "message" (a message box), "file" (Open
+    and Save As), "about", "toolbar" (the tool bar floating in a window of
+    its own), "popup" (menus, tool tips) or "other" (e.g. a file dialog's own
+    question)."""
+    if window.popup:
+        return "popup"
+    if window.name.startswith("Corvastin - "):
+        return "main"
+    if window.type == "_NET_WM_WINDOW_TYPE_UTILITY":
+        return "toolbar"
+    if window.name == "Corvastin":
+        return "message"
+    if window.name == "Dialog":
+        return "setup"
+    if window.name in ("Open", "Save As"):
+        return "file"
+    if window.name.startswith("バージョン情報"):
+        return "about"
+    return "other"
+
+
+def titled(title):
+    """A window predicate: the whole title is `title`."""
+    return lambda window: window.name == title
+
+
+def until(condition, timeout=TIMEOUT, what="the condition"):
+    """The first true value of `condition()`, asked until the deadline. The
+    condition may assert what it expects: the assertion that still fails at
+    the deadline is the failure reported. A window that goes away while it
+    is looked at (an X error) counts as not yet."""
+    deadline = time.monotonic() + timeout
+    failure = None
+    while True:
+        try:
+            value = condition()
+            if value:
+                return value
+        except (AssertionError, XError) as error:
+            failure = error
+        if time.monotonic() > deadline:
+            if isinstance(failure, AssertionError):
+                raise failure
+            raise TimeoutError(f"waited {timeout} s in vain for {what}"
+                               + (f" (last: {failure})" if failure else ""))
+        time.sleep(0.02)
+
+
+def _matcher(which, what):
+    """A window predicate from a predicate or a kind's name, and what to
+    call the window in a report."""
+    if callable(which):
+        return which, what or "window waited for"
+    return (lambda window: kind(window) == which), what or f"{which} window"
+
+
+class Program:
+    """The program in `server`, its output in `out`/program.log and its
+    screenshots in `out` too. It runs in the session's environment without
+    the caller's choices of platform, scaling and locale, with LANG=C.UTF-8,
+    and `env` over that. With `user`, it runs as that uid (so that file
+    permissions hold when the tests run as root); `wrapper` goes before it
+    on its command line (valgrind, for instance). `timeout` is the deadline
+    of every wait."""
+
+    def __init__(self, server, binary, out, user=None, wrapper=(), env=None, timeout=TIMEOUT):
+        self.server, self.binary, self.out = server, os.path.realpath(binary), out
+        self.user, self.wrapper, self.extra_env = user, list(wrapper), dict(env or {})
+        self.timeout = timeout
+        self.process = None
+        self._shots = 0
+        os.makedirs(out, exist_ok=True)
+        self.log = os.path.join(out, "program.log")
+        if server is not None and user is not None:
+            for sub in ("config", "runtime"):
+                os.chown(os.path.join(server.home, sub), user, user)
+            os.chmod(server.home, 0o777)
+
+    @property
+    def display(self):
+        return self.server.display
+
+    @property
+    def home(self):
+        return self.server.home
+
+    @property
+    def settings_file(self):
+        return os.path.join(self.home, "config", SETTINGS_FOLDER, SETTINGS_NAME)
+
+    def settings(self):
+        """The settings file as {group: {key: value}}, names decoded."""
+        parser = configparser.RawConfigParser(strict=False)
+        parser.optionxform = str
+        parser.read(self.settings_file, encoding="utf-8")
+        return {urllib.parse.unquote(group): {urllib.parse.unquote(k): v for k, v in parser[group].items()}
+                for group in parser.sections()}
+
+    # The process -------------------------------------------------------------
+
+    def command(self, *args):
+        command = self.wrapper + [self.binary] + list(args)
+        if self.user is None:
+            return command
+        return ["setpriv", f"--reuid={self.user}", f"--regid={self.user}", "--clear-groups",
+                "--"] + command
+
+    def start(self, *args, cwd=None):
+        assert self.process is None or self.process.poll() is not None, "the program runs already"
+        with open(self.log, "ab") as log:
+            log.write(f"--- {' '.join(self.command(*args))}\n".encode())
+            log.flush()
+            env = {k: v for k, v in self.server.env().items() if k not in _CHOICES}
+            env.update({"LANG": "C.UTF-8"}, **self.extra_env)
+            self.process = subprocess.Popen(self.command(*args), env=env,
+                                            cwd=cwd or self.home, stdin=subprocess.DEVNULL,
+                                            stdout=log, stderr=subprocess.STDOUT)
+        return self.process
+
+    def finish(self, timeout=None):
+        """The exit status, once the program has ended by itself."""
+        try:
+            return self.process.wait(timeout or self.timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f"the program still runs after {timeout or self.timeout} s") from None
+
+    def output(self):
+        with open(self.log, "rb") as log:
+            return log.read().decode(errors="replace")
+
+    def state(self):
+        """How the process is, for a report: where it waits, or its exit."""
+        if self.process is None:
+            return "not started"
+        if self.process.poll() is not None:
+            return f"ended with {self.process.returncode}"
+        try:
+            with open(f"/proc/{self.process.pid}/wchan") as f:
+                waits = f.read().strip() or "-"
+            with open(f"/proc/{self.process.pid}/stat") as f:
+                status = f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            return "state unknown"
+        return f"process state {status}, waiting in {waits}"
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+
+    # Its windows -------------------------------------------------------------
+
+    def windows(self):
+        """The program's viewable windows, bottom to top. setpriv and
+        valgrind run the program in the process started here, so the
+        windows carry its pid."""
+        return self.display.top_levels(self.process.pid)
+
+    def wait_for(self, which, timeout=None, what=None):
+        """The topmost window that `which` (a predicate or a kind) accepts,
+        waiting for it."""
+        match, what = _matcher(which, what)
+        deadline = time.monotonic() + (timeout or self.timeout)
+        while True:
+            for window in reversed(self.windows()):
+                if match(window):
+                    return window
+            if self.process.poll() is not None:
+                raise RuntimeError(f"the program ended (exit {self.process.returncode}) "
+                                   f"while waiting for {what}")
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"waited {timeout or self.timeout} s in vain for {what}; "
+                                   f"windows: {self.windows()}; {self.state()}; {self.server.state()}")
+            time.sleep(0.02)
+
+    def wait_gone(self, which, timeout=None, what=None):
+        match, what = _matcher(which, what)
+        deadline = time.monotonic() + (timeout or self.timeout)
+        while any(match(w) for w in self.windows()):
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"{what} still open after {timeout or self.timeout} s")
+            time.sleep(0.02)
+
+    def answer(self, which, *keys, what=None, closes=True):
+        """Acts on a modal window when it opens: waits for it, gives it the
+        keyboard, presses `keys` and, with `closes`, waits until it has
+        gone. The window, for a test that looks at it further."""
+        window = self.wait_for(which, what=what)
+        for key in keys:
+            self.display.key(key, window)
+        if closes:
+            self.wait_gone(lambda w: w.id == window.id, what=what or repr(window))
+        return window
+
+    def press_until(self, window, combo, which, what=None, timeout=None, tries=4):
+        """`combo` to `window` until a window that `which` accepts comes up,
+        which it returns. A key sent just after start-up can meet a window
+        that the toolkit has not made active yet, whose shortcuts then do
+        nothing; a key that was not lost opens the window, and a repeat goes
+        to that window instead, where these keys do nothing."""
+        timeout = timeout or self.timeout
+        for attempt in range(tries):
+            self.display.key(combo, window)
+            try:
+                return self.wait_for(which, timeout / tries, what)
+            except TimeoutError:
+                if attempt == tries - 1:
+                    raise
+        return None
+
+    def main(self, focus=False):
+        main = self.wait_for("main", what="the main window")
+        if focus:
+            self.display.focus(main)
+        return main
+
+    def board(self, window=None):
+        """The board in the main window (or `window`), once it shows."""
+        window = window or self.main()
+        return until(lambda: find_board(self.display.picture(window)), self.timeout,
+                     f"the board in {window}")
+
+    def quit(self):
+        """Ends the program by its menu, ファイル(F) → 終了(X); its exit status."""
+        self.display.key("alt+f", self.main())
+        self.wait_for("popup", what="the file menu")
+        self.display.key("x")
+        return self.finish()
+
+    # The screen --------------------------------------------------------------
+
+    def shot(self, name):
+        """The whole screen as `out`/NN-`name`.png, for the reader; its path.
+        A window that has just come up may not have painted yet: the picture
+        waits (a little) until none of the program's windows is one colour."""
+        def painted():
+            for window in self.windows() if self.process and self.process.poll() is None else []:
+                rgb = self.display.picture(window).rgb()
+                if rgb == rgb[:3] * (len(rgb) // 3):
+                    return False
+            return True
+        try:
+            until(painted, 2.0)
+        except Exception:
+            pass  # the picture is for the reader: take what there is
+        self._shots += 1
+        return self.display.picture().save(os.path.join(self.out, f"{self._shots:02d}-{name}.png"))

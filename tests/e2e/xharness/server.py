@@ -1,0 +1,199 @@
+"""A private X server: Xvfb on a display number it picks itself, a scratch
+home with its own configuration and runtime folders, and, when asked for, a
+window manager that manages the screen before anything else starts.
+
+Everything a client of the session needs comes from `env()`; a test that
+starts more of a desktop (another server, a bus) adds to what `env()` gives.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from Xlib import display as xdisplay, error as xerror
+
+from .display import Display
+
+DEFAULT_SIZE = "1280x1024x24"
+START_TIMEOUT = 15.0
+
+# What names another display or desktop session, which a client of this
+# session must not reach.
+_FOREIGN = ("WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "SESSION_MANAGER", "XAUTHORITY")
+
+
+class XServer:
+    """Use as a context manager; on the way out everything started is
+    stopped and the scratch home removed.
+
+    size:  the screen, "WIDTHxHEIGHTxDEPTH".
+    wm:    None, or "openbox" (the manager of a small real desktop).
+    tcp:   also listen on TCP (display `tcp_name`), for measuring a remote
+           X connection; the server accepts connections only from this host.
+    bus:   a private session bus (`bus_address`), for what a desktop offers
+           over it; without one, clients are told of no bus at all.
+    """
+
+    def __init__(self, size=DEFAULT_SIZE, wm=None, tcp=False, log_dir=None, bus=False):
+        if wm not in (None, "openbox"):
+            raise ValueError(f"unknown window manager {wm!r}")
+        self.size, self.wm_name, self.tcp, self.bus = size, wm, tcp, bus
+        self.log_dir = log_dir
+        self.number = None
+        self.home = None
+        self.display = None
+        self.bus_address = None
+        self._xvfb = self._wm = self._bus = None
+        self._logs = []
+
+    @property
+    def name(self):
+        return f":{self.number}"
+
+    @property
+    def tcp_name(self):
+        return f"127.0.0.1:{self.number}"
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self):
+        self.home = tempfile.mkdtemp(prefix="corvastin-x-")
+        os.chmod(self.home, 0o755)
+        for sub, mode in (("config", 0o777), ("runtime", 0o700)):
+            os.mkdir(os.path.join(self.home, sub), mode)
+            os.chmod(os.path.join(self.home, sub), mode)
+        # A server that does not answer is replaced rather than blamed on
+        # what runs in it.
+        for attempt in range(3):
+            if self._start_xvfb():
+                break
+            self._stop_process(self._xvfb)
+        else:
+            raise RuntimeError("Xvfb did not start")
+        self.display = Display(self.name)
+        if self.bus:
+            self._start_bus()
+        if self.wm_name:
+            self._start_wm()
+
+    def env(self, extra=None):
+        """The environment of a client in this session: the caller's, less
+        what belongs to another desktop, with this display and home, and
+        `extra`."""
+        env = {k: v for k, v in os.environ.items() if k not in _FOREIGN}
+        env.update({"DISPLAY": self.name, "HOME": self.home,
+                    "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+                    "XDG_RUNTIME_DIR": os.path.join(self.home, "runtime"),
+                    # Without an address a client would try to find or
+                    # start a bus through the X server.
+                    "DBUS_SESSION_BUS_ADDRESS": self.bus_address or "unix:path=/nonexistent"})
+        env.update(extra or {})
+        return env
+
+    def state(self):
+        """What a report of a failure should know of the session."""
+        if self._wm is not None and self._wm.poll() is not None:
+            return f"{self.wm_name} ended with {self._wm.returncode}"
+        if self._xvfb is not None and self._xvfb.poll() is not None:
+            return f"Xvfb ended with {self._xvfb.returncode}"
+        if self._bus is not None and self._bus.poll() is not None:
+            return f"dbus-daemon ended with {self._bus.returncode}"
+        return "server" + (f" and {self.wm_name}" if self.wm_name else "") + " running"
+
+    def stop(self):
+        if self.display:
+            self.display.close()
+            self.display = None
+        self._stop_process(self._wm)
+        self._stop_process(self._bus)
+        self._stop_process(self._xvfb)
+        self._wm = self._bus = self._xvfb = None
+        self.bus_address = None
+        for log in self._logs:
+            log.close()
+        self._logs = []
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
+            self.home = None
+
+    def _log(self, name):
+        if not self.log_dir:
+            return subprocess.DEVNULL
+        os.makedirs(self.log_dir, exist_ok=True)
+        log = open(os.path.join(self.log_dir, name), "ab")
+        self._logs.append(log)
+        return log
+
+    def _start_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        # -noreset: a bare server resets whenever its last client leaves,
+        # and refuses a client that connects during the reset.
+        listen = ["-listen", "tcp"] if self.tcp else ["-nolisten", "tcp"]
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.size, "-noreset"] + listen,
+            pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=self._log("xvfb.log"),
+            stderr=subprocess.STDOUT)
+        os.close(write_fd)
+        # Xvfb writes the number it chose once it accepts clients.
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number.isdigit():
+            return False
+        self.number = int(number)
+        try:
+            xdisplay.Display(self.name).close()
+        except (xerror.DisplayError, ConnectionError, OSError):
+            return False
+        return True
+
+    def _start_bus(self):
+        read_fd, write_fd = os.pipe()
+        self._bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", f"--print-address={write_fd}"],
+            pass_fds=(write_fd,), env=self.env(), cwd=self.home, stdin=subprocess.DEVNULL,
+            stdout=self._log("bus.log"), stderr=subprocess.STDOUT)
+        os.close(write_fd)
+        # The daemon writes its address once it accepts connections.
+        with os.fdopen(read_fd) as pipe:
+            address = pipe.readline().strip()
+        if not address:
+            raise RuntimeError(f"dbus-daemon did not start ({self._bus.poll()})")
+        self.bus_address = address
+
+    def _start_wm(self):
+        self._wm = subprocess.Popen(["openbox"], env=self.env(), cwd=self.home,
+                                    stdin=subprocess.DEVNULL, stdout=self._log("wm.log"),
+                                    stderr=subprocess.STDOUT)
+        # It has the screen once it names itself on the root window, and it
+        # manages it once it frames a window mapped after that: a window
+        # mapped in between can stay unmapped for good (1 run in 300).
+        deadline = time.monotonic() + START_TIMEOUT
+        while self.display.window_manager() is None or not self.display.window_manager_answers():
+            if self._wm.poll() is not None:
+                raise RuntimeError(f"{self.wm_name} ended with {self._wm.returncode}")
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"{self.wm_name} did not take the screen")
+            time.sleep(0.01)
+
+    @staticmethod
+    def _stop_process(process, timeout=5.0):
+        if process is None or process.poll() is not None:
+            return
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
