@@ -170,3 +170,28 @@ def a_file_named_on_the_command_line_opens_and_one_that_cannot_ends_with_a_failu
     p.shot("cannot-open")
     p.display.key("Return", box)
     assert p.finish() != 0
+
+
+@case()
+def the_open_dialog_speaks_the_users_language_and_keeps_its_framework_texts(p):
+    """Qt's own texts follow the locale (here Japanese through LANGUAGE,
+    which Qt reads, and the C locale): the labels and buttons of the Open
+    dialog differ, while its title stays the framework's "Open". The
+    screenshots show both for the reader; the exact texts are checked in
+    process (tests/locale/)."""
+    rows = {}
+    for name, locale in (("japanese", {"LANGUAGE": "ja"}), ("c", {})):
+        p.extra_env = locale
+        main = start_main(p)
+        p.display.key("ctrl+o", main)
+        dialog = p.wait_for(titled("Open"), what=f"the Open dialog ({name})")
+        time.sleep(0.5)  # its file list fills in after it shows
+        p.shot(f"open-dialog-{name}")
+        # The bottom of the dialog: the file type row and the buttons.
+        rows[name] = p.display.picture(dialog).crop(0, dialog.height - 40, dialog.width, 40)
+        p.display.key("Escape", dialog)
+        p.wait_gone(lambda w: w.id == dialog.id, what="the Open dialog")
+        assert p.quit() == 0
+        assert "translation" not in p.output().lower(), p.output()
+    box = rows["japanese"].difference_box(rows["c"])
+    assert box is not None, "the Open dialog reads the same in Japanese and in the C locale"
