@@ -4,7 +4,7 @@ the entry's Exec names the installed binary, its Icon name resolves in the
 hicolor theme at every size the entry needs, the metainfo launches that very
 entry, and the AppStream tree check agrees.
 
-usage: install_test.py BUILD_DIR APPSTREAMCLI DESKTOP_FILE_VALIDATE [--binary] [--icons]
+usage: install_test.py BUILD_DIR APPSTREAMCLI DESKTOP_FILE_VALIDATE
 """
 
 import configparser
@@ -18,7 +18,6 @@ from pathlib import Path
 
 APP_ID = "org.corvastin.Corvastin"
 ARGS = sys.argv[1:4]
-FLAGS = set(sys.argv[4:])
 
 
 def png_size(path):
@@ -54,15 +53,12 @@ class InstallLayout(unittest.TestCase):
     def test_exec_runs_the_installed_binary_with_a_file_argument(self):
         exe, *args = self.entry["Exec"].split()
         self.assertEqual(args, ["%f"])
-        if "--binary" in FLAGS:
-            self.assertTrue((self.usr / "bin" / exe).is_file(), exe)
+        self.assertTrue((self.usr / "bin" / exe).is_file(), exe)
 
     def test_icon_name_resolves_in_hicolor(self):
         icon = self.entry["Icon"]
         hicolor = self.share / "icons" / "hicolor"
         self.assertTrue((hicolor / "scalable" / "apps" / f"{icon}.svg").is_file())
-        if "--icons" not in FLAGS:
-            self.skipTest("no application icon file in this tree")
         for size in (16, 32, 48):
             with self.subTest(size=size):
                 png = hicolor / f"{size}x{size}" / "apps" / f"{icon}.png"
