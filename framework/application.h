@@ -56,14 +56,10 @@ public:
     // it to the first frame it makes.
     FrameWindow* MainWindow() const;
     void SetMainWindow(FrameWindow* frame);
-    // The arguments left after Qt's own options, without the program name.
-    const QStringList& Arguments() const { return m_arguments; }
-    int ExitCode() const { return m_nExitCode; }
 
     // Settings: the per-user store under `key` and the application name
     // (see SettingsStore). Without a key, a file of the application's name.
     void SetRegistryKey(const QString& key);
-    const QString& RegistryKey() const { return m_strRegistryKey; }
     QString GetProfileString(const QString& section, const QString& entry,
                              const QString& fallback = {});
     int GetProfileInt(const QString& section, const QString& entry, int fallback);

@@ -24,7 +24,6 @@ public:
 
     // The control the next validation reports on.
     void PrepareControl(QWidget* control) { m_pLastControl = control; }
-    QWidget* LastControl() const { return m_pLastControl; }
     // Focuses the last control and marks the exchange failed.
     void Fail();
 

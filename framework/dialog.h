@@ -62,7 +62,6 @@ public:
     QWidget* GetDlgItem(int id) const;
     // The dialog window while it is open.
     QDialog* Window() const;
-    unsigned TemplateId() const { return m_nIDTemplate; }
 
     // Called by the dialog window for a push button's click.
     void OnButton(int id);

@@ -102,7 +102,6 @@ class Archive {
 public:
     explicit Archive(bool storing) : m_bStoring(storing) {}
     bool IsStoring() const { return m_bStoring; }
-    bool IsLoading() const { return !m_bStoring; }
 
 private:
     bool m_bStoring;

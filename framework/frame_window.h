@@ -94,7 +94,6 @@ public:
 
     View* GetActiveView() const;
     unsigned ResourceId() const { return m_nIDResource; }
-    std::uint32_t GetStyle() const { return m_style; }
     // The window-title part of the title bar.
     const QString& GetTitle() const { return m_strTitle; }
     void SetTitle(const QString& title);

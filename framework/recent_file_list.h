@@ -12,12 +12,10 @@ class RecentFileList {
 public:
     explicit RecentFileList(int maxSize) : m_nMaxSize(maxSize) {}
 
-    int MaxSize() const { return m_nMaxSize; }
     const QStringList& Paths() const { return m_paths; }
 
     void Add(const QString& path);
     void Remove(int index);
-    void Clear() { m_paths.clear(); }
 
 private:
     int m_nMaxSize;

@@ -110,9 +110,9 @@ bool ToolBar::LoadToolBar(unsigned id)
         return false;
 
     bar->clear();
-    m_sizeImage = image;
-    m_sizeButton = image + QSize(7, 7);
     bar->setIconSize(image);
+    // A button is its image plus 7 pixels each way.
+    const QSize buttonSize = image + QSize(7, 7);
     const QImage mapped = MapButtonColours(bitmap, bar->palette());
     const bool toolTips = (GetBarStyle() & CBRS_TOOLTIPS) != 0;
     const bool flyBy = (GetBarStyle() & CBRS_FLYBY) != 0;
@@ -134,7 +134,7 @@ bool ToolBar::LoadToolBar(unsigned id)
                 frame->SendCommand(command);
         });
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
-            button->setFixedSize(m_sizeButton);
+            button->setFixedSize(buttonSize);
             button->setAutoRaise(true);
             new ButtonWatcher(button, frame, command, toolTips, flyBy);
         }

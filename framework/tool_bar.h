@@ -50,18 +50,11 @@ public:
     // The button of item `index`, null for a separator.
     QToolButton* GetButton(int index) const;
 
-    // Button and image sizes of the loaded resource; the button is the image
-    // plus 7 pixels each way.
-    QSize ImageSize() const { return m_sizeImage; }
-    QSize ButtonSize() const { return m_sizeButton; }
-
     void OnIdleUpdate(FrameWindow& frame) override;
 
 private:
     QList<QAction*> Items() const;
 
-    QSize m_sizeImage;
-    QSize m_sizeButton;
 };
 
 // The bitmap with its black, dark grey (128, 128, 128), light grey (192, 192,
