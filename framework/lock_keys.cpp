@@ -83,8 +83,7 @@ LockKeyStates StatesOf(const IndicatorMap& map, unsigned int indicators)
     return {bit(0), bit(1), bit(2)};
 }
 
-} // namespace
-
+// Asks the server now: one round trip.
 LockKeyStates ReadLockKeys()
 {
     Display* display = X11Display();
@@ -97,10 +96,7 @@ LockKeyStates ReadLockKeys()
     return StatesOf(map, indicators);
 }
 
-std::optional<bool> LockKeyState(LockKey key)
-{
-    return ReadLockKeys()[key];
-}
+} // namespace
 
 LockKeyWatch::LockKeyWatch(std::function<void()> changed) : m_changed(std::move(changed)) {}
 

@@ -25,10 +25,6 @@ struct LockKeyStates {
     bool operator==(const LockKeyStates&) const = default;
 };
 
-// Asks the server now: one round trip per call.
-LockKeyStates ReadLockKeys();
-std::optional<bool> LockKeyState(LockKey key);
-
 // Follows the indicators without asking the server again: Start asks the X
 // server once to report every change of the indicators, and reads them
 // once; from then on the server's notifications, which arrive among the

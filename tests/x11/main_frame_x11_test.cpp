@@ -30,6 +30,7 @@
 #include <xcb/xcb.h>
 
 // X11 headers come after Qt's: they define macros that clash with Qt names.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -50,6 +51,17 @@ Display* X11()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->display() : nullptr;
+}
+
+// The server's own word on a lock key's indicator, asked now.
+std::optional<bool> LockKeyState(LockKey key)
+{
+    const char* const names[] = {"Caps Lock", "Num Lock", "Scroll Lock"};
+    const Atom name = XInternAtom(X11(), names[int(key)], /*only_if_exists=*/1);
+    int on = 0;
+    if (name == 0 || !XkbGetNamedIndicator(X11(), name, nullptr, &on, nullptr, nullptr))
+        return std::nullopt;
+    return on != 0;
 }
 
 // A key pressed and released on the server's keyboard, as a user does.
