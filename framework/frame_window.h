@@ -122,9 +122,6 @@ public:
     // panes.
     void OnIdleUpdate();
 
-    // Accelerator actions of the frame, in table order.
-    const QList<QAction*>& AcceleratorActions() const { return m_accelerators; }
-
     // For bars: registration with the frame, and applying docking rights.
     void AddControlBar(ControlBar* bar);
     void RemoveControlBar(ControlBar* bar);

@@ -43,7 +43,8 @@ protected:
 
     QAction* AcceleratorFor(QKeyCombination key) const
     {
-        for (QAction* action : frame->AcceleratorActions())
+        // The accelerators are the frame's own actions, one per key.
+        for (QAction* action : frame->actions())
             if (action->shortcut() == QKeySequence(key))
                 return action;
         return nullptr;
