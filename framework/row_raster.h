@@ -60,6 +60,8 @@ public:
 
     size_t size() const { return m_shapes.size(); }
     void Add(const Shape& shape) { m_shapes.push_back(shape); }
+    // Lets go of the shapes without drawing them.
+    void Clear() { m_shapes.clear(); }
 
     // Draws every held shape into `image` (RGB32, every shape clipped to
     // it), each over the ones before it, and lets go of them. Returns the
