@@ -32,7 +32,7 @@ void Canvas::Resize(QSize size, QRgb colour)
 void Canvas::Erase(QRgb colour)
 {
     // Whatever is held would be painted over.
-    m_held.Clear();
+    m_held.clear();
     m_image.fill(Pixel(colour));
     m_unshown = QRegion(m_image.rect());
 }
@@ -131,13 +131,15 @@ void Canvas::Hold(const raster::Shape& shape)
 {
     if (m_held.size() == kMaxHeld)
         Settle();
-    m_held.Add(shape);
+    m_held.push_back(shape);
 }
 
 void Canvas::Settle()
 {
-    if (m_held.size() != 0)
-        m_unshown += m_held.DrawInto(m_image);
+    if (m_held.empty())
+        return;
+    m_unshown += m_writer.Write(m_held, m_image);
+    m_held.clear();
 }
 
 } // namespace fw

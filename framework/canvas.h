@@ -36,6 +36,8 @@
 #include <QRgb>
 #include <QSize>
 
+#include <vector>
+
 namespace fw {
 
 class Canvas {
@@ -65,7 +67,8 @@ private:
     // The image's size, asked for by every shape drawn: kept here, since
     // QImage answers only through calls into its library.
     QSize m_size;
-    raster::HeldShapes m_held;
+    std::vector<raster::Shape> m_held;
+    raster::RowWriter m_writer;
     QRegion m_unshown;
 };
 
