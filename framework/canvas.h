@@ -50,7 +50,7 @@ public:
     void Erase(QRgb colour);
 
     void Rectangle(int left, int top, int right, int bottom, QRgb pen, QRgb brush);
-    void Line(QPoint from, QPoint to, QRgb pen);
+    void Line(QPoint from, QPoint to, QRgb colour);
 
     // The image, with everything drawn so far.
     const QImage& Image();

@@ -13,8 +13,8 @@ namespace fw::raster {
 namespace {
 
 // Fills n pixels with the C library's wmemset, which writes 32-bit units
-// with the widest stores the processor has; a plain loop is not vectorised
-// at the optimisation level the program is built with.
+// with the widest stores the processor has: a plain loop, which the
+// compiler does not vectorise at -O2, made a redraw a third slower.
 void Fill(quint32* p, int n, quint32 colour)
 {
     static_assert(sizeof(wchar_t) == sizeof(quint32));
@@ -206,13 +206,22 @@ void RowWriter::SetBounds(const std::vector<Shape>& shapes, const std::vector<in
 
 void RowWriter::SetGaps(Row& row)
 {
+    // The covered intervals become the runs they make, so that a row with
+    // lines over it starts from the few runs of its base.
     row.gaps.clear();
-    int from = row.x0;
-    for (const auto& [a, b] : row.covered) {
+    size_t runs = 0;
+    for (size_t k = 0; k < row.covered.size(); ++k) {
+        const auto [a, b] = row.covered[k];
+        if (runs > 0 && a <= row.covered[runs - 1].second) {
+            row.covered[runs - 1].second = std::max(row.covered[runs - 1].second, b);
+            continue;
+        }
+        const int from = runs > 0 ? row.covered[runs - 1].second : row.x0;
         if (a > from)
             row.gaps.emplace_back(from - row.x0, a - from);
-        from = std::max(from, b);
+        row.covered[runs++] = {a, b};
     }
+    row.covered.resize(runs);
 }
 
 void RowWriter::WriteRow(quint32* line, int y, Row& row)
@@ -230,13 +239,13 @@ void RowWriter::WriteRow(quint32* line, int y, Row& row)
     const int n = row.x1 - row.x0;
     if (std::memcmp(image, target, size_t(n) * sizeof *image) == 0)
         return;
-    const int first = int(std::mismatch(image, image + n, target).first - image);
-    const auto end = std::make_reverse_iterator(image + n);
-    const int last = n - 1
-                     - int(std::mismatch(end, std::make_reverse_iterator(image + first),
-                                         std::make_reverse_iterator(target + n))
-                               .first
-                           - end);
+    // The row differs somewhere, so both searches stop inside it.
+    int first = 0;
+    while (image[first] == target[first])
+        ++first;
+    int last = n - 1;
+    while (image[last] == target[last])
+        --last;
     std::memcpy(image + first, target + first, size_t(last + 1 - first) * sizeof *image);
     m_changed |= QRect(row.x0 + first, y, last + 1 - first, 1);
 }

@@ -62,8 +62,8 @@ private:
         int x0 = 0;
         int x1 = 0;
         std::vector<quint32> pixels;
-        // The intervals x0 <= x < x1 the shapes cover, in order of their
-        // left ends, and what they leave open.
+        // The runs of pixels x0 <= x < x1 the shapes cover, in order, and
+        // what they leave open between them.
         std::vector<Interval> covered;
         std::vector<Interval> gaps;
     };
@@ -78,7 +78,8 @@ private:
     // Sets the bounds, covered intervals and gaps of `row` to those of the
     // shapes `over`.
     static void SetBounds(const std::vector<Shape>& shapes, const std::vector<int>& over, Row& row);
-    // Sets the gaps of `row` from its bounds and covered intervals.
+    // Sets the gaps of `row` from its bounds and covered intervals, which
+    // come in order of their left ends.
     static void SetGaps(Row& row);
     void WriteRow(quint32* line, int y, Row& row);
 

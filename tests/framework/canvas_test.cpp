@@ -201,6 +201,22 @@ TEST_F(CanvasTest, AGridAndSquaresInItsCellsDrawnAgainChangeNothing)
     EXPECT_TRUE(test::SamePicture(canvas.Image(), expected));
 }
 
+// Erasing paints over whatever is held; a new or erased image is all
+// unshown until its owner says what it has shown.
+TEST_F(CanvasTest, AnErasedImageIsAllUnshownAndCoversWhatWasHeld)
+{
+    canvas.Rectangle(0, 0, 10, 10, fw::RGB(0, 0, 0), fw::RGB(0, 255, 255));
+    canvas.Erase(fw::RGB(1, 2, 3));
+    QImage expected(canvas.Size(), QImage::Format_RGB32);
+    expected.fill(fw::RGB(1, 2, 3));
+    EXPECT_TRUE(test::SamePicture(canvas.Image(), expected));
+    EXPECT_EQ(canvas.Unshown(), QRegion(0, 0, 37, 23));
+    canvas.Shown(QRegion(0, 0, 37, 10));
+    EXPECT_EQ(canvas.Unshown(), QRegion(0, 10, 37, 13));
+    canvas.Resize({20, 10}, fw::RGB(1, 2, 3));
+    EXPECT_EQ(canvas.Unshown(), QRegion(0, 0, 20, 10));
+}
+
 // A slanted line is drawn at once, over what was held before it and under
 // what comes after it.
 TEST_F(CanvasTest, ASlantedLineKeepsItsPlaceInTheOrder)
