@@ -228,17 +228,22 @@ void RowWriter::WriteRow(quint32* line, int y, Row& row)
 {
     quint32* const image = line + row.x0;
     quint32* const target = row.pixels.data();
-    for (const auto& [at, count] : row.gaps) {
-        // Most gaps are one pixel (the space between rectangles side by
-        // side): not worth a call.
-        if (count == 1)
-            target[at] = image[at];
-        else
-            std::memcpy(target + at, image + at, size_t(count) * sizeof *image);
-    }
     const int n = row.x1 - row.x0;
+    // The gaps still hold the image's pixels of an earlier row, which most
+    // pictures repeat (the same lines between the same rectangles): a row
+    // that is the same as it stands needs no copying.
     if (std::memcmp(image, target, size_t(n) * sizeof *image) == 0)
         return;
+    if (!row.gaps.empty()) {
+        // Pixel by pixel: most gaps are one pixel (the space between
+        // rectangles side by side), not worth a call each.
+        for (const auto& [at, count] : row.gaps) {
+            for (int k = at; k < at + count; ++k)
+                target[k] = image[k];
+        }
+        if (std::memcmp(image, target, size_t(n) * sizeof *image) == 0)
+            return;
+    }
     // The row differs somewhere, so both searches stop inside it.
     int first = 0;
     while (image[first] == target[first])

@@ -21,6 +21,12 @@
 // - While the rectangles over several rows stay the same, so do the base's
 //   bounds and the gaps between them; where one turns from its outline row
 //   to its inside rows or back, only the pixels are painted again.
+// Where no rectangle lies, a row keeps the image's pixels. A composition is
+// compared first as it stands, with the image's pixels of an earlier row in
+// those gaps, since most pictures repeat them from row to row; only a row
+// that then differs has its own pixels copied in and is compared again.
+//
+// bench/README.md gives what each of these saves.
 
 #include <QRect>
 #include <QtGlobal>
@@ -56,8 +62,8 @@ private:
 
     // A composed row: pixels[x - x0] for x0 <= x < x1. Where no shape lies
     // (the gaps, as first pixel from x0 and count) the row keeps the image's
-    // pixels: they are copied in before the row is compared, so it is
-    // compared and written in one piece.
+    // pixels: they are copied in when the row is compared, so it is compared
+    // and written in one piece.
     struct Row {
         int x0 = 0;
         int x1 = 0;
