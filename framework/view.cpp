@@ -22,8 +22,8 @@ const RuntimeClass View::classView = {"View", nullptr, nullptr};
 
 View::View()
 {
-    // Every paint covers its whole region from the backing image, so Qt
-    // need not fill the background first.
+    // Every paint covers its whole region from the canvas, so Qt need not
+    // fill the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
