@@ -63,7 +63,6 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 
-    QPoint GetCurrentPosition() const { return m_current; }
 
 protected:
     explicit DC(View* view) : m_pView(view) {}

@@ -86,7 +86,6 @@ public:
             m_canvas.Resize(size(), WindowColour());
         return m_canvas;
     }
-    bool InPaint() const { return m_inPaint; }
     // Shows now whatever of the canvas the screen does not show yet: a
     // synchronous repaint outside a paint request, nothing inside one (the
     // paint shows it at its end).

@@ -169,7 +169,6 @@ TEST_F(DrawingTest, AxisLinesCoverTheStartAndStopOnePixelShortOfTheEnd)
             dc.SelectObject(&pen);
             dc.MoveTo(c.from.x(), c.from.y());
             dc.LineTo(c.to.x(), c.to.y());
-            EXPECT_EQ(dc.GetCurrentPosition(), c.to);
         }
         QImage expected = Blank();
         for (QPoint p : c.covered)
@@ -185,9 +184,14 @@ TEST_F(DrawingTest, LineToGoesOnFromTheLastEndPoint)
         dc.MoveTo(1, 1);
         dc.LineTo(4, 1);
         dc.LineTo(4, 3);
+        // Also from the end of a line that lay wholly outside the image.
+        dc.MoveTo(0, 30);
+        dc.LineTo(10, 30);
+        dc.LineTo(10, 27);
     }
     QImage expected = Blank();
-    for (QPoint p : {QPoint(1, 1), QPoint(2, 1), QPoint(3, 1), QPoint(4, 1), QPoint(4, 2)})
+    for (QPoint p : {QPoint(1, 1), QPoint(2, 1), QPoint(3, 1), QPoint(4, 1), QPoint(4, 2), QPoint(10, 29),
+                     QPoint(10, 28)})
         expected.setPixel(p, kBlack);
     EXPECT_TRUE(test::SamePicture(view.GetCanvas().Image(), expected));
 }
@@ -278,7 +282,6 @@ TEST_F(DrawingTest, APaintRequestErasesToTheWindowColourBeforeOnDraw)
 TEST_F(DrawingTest, InsideAPaintClientDrawingShowsAtTheEndOfThatPaintWithoutRecursion)
 {
     view.draw = [this](fw::DC*) {
-        EXPECT_TRUE(view.InPaint());
         const fw::Pen pen(fw::PS_SOLID, 1, kPen);
         fw::ClientDC dc(&view);
         dc.SelectObject(&pen);
@@ -293,7 +296,6 @@ TEST_F(DrawingTest, InsideAPaintClientDrawingShowsAtTheEndOfThatPaintWithoutRecu
     const int paintsBefore = view.paints;
     view.repaint();
     EXPECT_EQ(view.paints, paintsBefore + 1);
-    EXPECT_FALSE(view.InPaint());
     QImage expected = Blank();
     for (int x = 0; x < 40; ++x) {
         expected.setPixel(x, 5, kPen);
