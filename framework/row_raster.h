@@ -1,18 +1,26 @@
 #pragma once
 
-// Rectangles and axis-parallel lines that a drawing context has held back,
-// written into the image a row at a time.
+// Writes rectangles into an image a row at a time.
 //
-// A board is redrawn as hundreds of small rectangles, or as one square with
-// fifty lines over it. Drawn one shape after the other, every shape walks
-// down the image a row at a time, each row a new cache line that the
-// hardware has not fetched ahead, and the lines walk again over rows the
-// square has only just written. Written a row at a time, top to bottom, the
-// image is read once in address order whatever the shapes are: each row is
-// composed from the shapes over it, in the order they were drawn (a later
-// one over an earlier one), then compared with the image and written only
-// where it differs. The picture is pixel for pixel what drawing the shapes
-// one by one gives.
+// Drawn one after the other, every rectangle walks down the image a row at a
+// time, each row a new cache line that the processor has not fetched ahead,
+// and a rectangle drawn over another walks again over rows just written.
+// Written a row at a time, top to bottom, the image is read once in address
+// order whatever the rectangles are: each row is composed from the
+// rectangles over it in the order they were drawn (a later one over an
+// earlier one), then compared with the image and written only where it
+// differs. The picture is pixel for pixel what drawing the rectangles one by
+// one gives, and the writer knows exactly which pixels changed.
+//
+// Composing is what costs beyond the read, so rows share compositions:
+// - Consecutive rows under the same rectangles over several rows, each on
+//   the same kind of row (an outline row or an inside row), look the same
+//   and share one composition, the base.
+// - Rectangles one row high (lines across the others) are painted over a
+//   copy of the base, which stays as it was for the rows below.
+// - While the rectangles over several rows stay the same, so do the base's
+//   bounds and the gaps between them; where one turns from its outline row
+//   to its inside rows or back, only the pixels are painted again.
 
 #include <QRect>
 #include <QtGlobal>
@@ -35,81 +43,57 @@ struct Shape {
     quint32 pen, brush;
 };
 
-// One row as the shapes over it make it, from x0 to x1.
-struct Composition {
-    int x0 = 0;
-    int x1 = 0;
-    // pixels[x - x0]. Where no shape lies (the gaps, given as first
-    // pixel and count, both from x0) the row keeps the image's pixels: they
-    // are copied in before the row is compared, so it is compared and
-    // written in one piece.
-    std::vector<quint32> pixels;
-    std::vector<std::pair<int, int>> gaps;
-};
-
-// The shapes held back, with what writing them needs; kept from one drawing
-// to the next, so a redraw does not allocate.
-class HeldShapes {
+// Keeps what writing needs from one call to the next, so that drawing the
+// same picture again does not allocate.
+class RowWriter {
 public:
-    // A shape over the row being written, and its place in the drawing
-    // order.
-    struct Active {
-        int index;
-        Shape shape;
-    };
-
-    size_t size() const { return m_shapes.size(); }
-    void Add(const Shape& shape) { m_shapes.push_back(shape); }
-
-    // Draws every held shape into `image` (RGB32, every shape clipped to
-    // it), each over the ones before it, and lets go of them. Returns the
-    // bounds of the pixels that changed.
-    QRect DrawInto(QImage& image);
+    // Draws `shapes` into `image` (RGB32, every shape clipped to it), each
+    // over the ones before it. Returns the bounds of the pixels that changed.
+    QRect Write(const std::vector<Shape>& shapes, QImage& image);
 
 private:
-    void Sweep(QImage& image);
-    // Composes the row of the lasting shapes at y into m_base (their
-    // extent and gaps only when they are not the shapes of the row above);
-    // returns the next row where their row changes.
-    int ComposeBase(int y, bool newShapes);
-    // Composes the row of the lasting shapes with the row's one-row shapes
-    // into m_row.
-    void ComposeRow(int y);
-    // Sets the composition's extent and gaps to those of `shapes`.
-    void SetExtent(const std::vector<Active>& shapes, Composition& c);
-    // Widens the composition's extent to `shapes`, whose intervals join
-    // m_covered.
-    void Cover(const std::vector<Active>& shapes, Composition& c);
-    void Write(quint32* row, int y, Composition& composition);
+    using Interval = std::pair<int, int>;
 
-    std::vector<Shape> m_shapes;
-    // The shapes in order of their first row.
+    // A composed row: pixels[x - x0] for x0 <= x < x1. Where no shape lies
+    // (the gaps, as first pixel from x0 and count) the row keeps the image's
+    // pixels: they are copied in before the row is compared, so it is
+    // compared and written in one piece.
+    struct Row {
+        int x0 = 0;
+        int x1 = 0;
+        std::vector<quint32> pixels;
+        // The intervals x0 <= x < x1 the shapes cover, in order of their
+        // left ends, and what they leave open.
+        std::vector<Interval> covered;
+        std::vector<Interval> gaps;
+    };
+
+    // Composes row y of the shapes over several rows into m_base; their
+    // bounds and gaps only when they are not the shapes of the row above.
+    // Returns the next row where their row changes.
+    int ComposeBase(const std::vector<Shape>& shapes, int y, bool newShapes);
+    // Composes row y of the shapes over several rows and those one row high
+    // into m_row.
+    Row& ComposeRow(const std::vector<Shape>& shapes, int y);
+    // Sets the bounds, covered intervals and gaps of `row` to those of the
+    // shapes `over`.
+    static void SetBounds(const std::vector<Shape>& shapes, const std::vector<int>& over, Row& row);
+    // Sets the gaps of `row` from its bounds and covered intervals.
+    static void SetGaps(Row& row);
+    void WriteRow(quint32* line, int y, Row& row);
+
+    // The shapes in order of their first row, drawing order kept among
+    // those that start on the same row; and, while sorting, where the
+    // shapes of each row go in that order.
     std::vector<int> m_order;
     std::vector<int> m_firstOfRow;
-    // Shapes over more than one row that lie over the current one, and
-    // the one-row shapes of the current row; both in drawing order.
-    std::vector<Active> m_lasting;
-    std::vector<Active> m_oneRow;
-    std::vector<Active> m_merged;
-    // Intervals x0 <= x < x1 to work with.
-    std::vector<std::pair<int, int>> m_covered;
-    std::vector<std::pair<int, int>> m_open;
-    // The row of the lasting shapes alone, and the row being written when
-    // it is more than that.
-    Composition m_base;
-    Composition m_row;
-    // The base as it was on the lasting shapes' outline rows, while they
-    // stay the same shapes.
-    Composition m_outline;
-    bool m_outlineKept = false;
-    // Whether the lasting shapes all end on one row (`end`) and their
-    // rectangles, if there are any, share one top and bottom.
-    struct Aligned {
-        bool holds;
-        bool rectangles;
-        int top, bottom, end;
-    } m_aligned = {};
-    // The bounds of the pixels changed so far.
+    // The shapes over the current row, in drawing order: those over several
+    // rows, and those one row high.
+    std::vector<int> m_lasting;
+    std::vector<int> m_oneRow;
+    std::vector<int> m_merged;
+    Row m_base;
+    Row m_row;
     QRect m_changed;
 };
 

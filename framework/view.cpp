@@ -72,37 +72,13 @@ QRgb View::WindowColour() const
     return palette().color(QPalette::Base).rgb();
 }
 
-QImage& View::BackingImage()
+void View::Flush()
 {
-    if (m_pHoldingDC != nullptr)
-        m_pHoldingDC->Settle();
-    return SizedImage();
-}
-
-QImage& View::SizedImage()
-{
-    if (m_backing.size() != size()) {
-        // Held drawing was clipped to the image it was drawn on.
-        if (m_pHoldingDC != nullptr)
-            m_pHoldingDC->Settle();
-        m_backing = QImage(size(), QImage::Format_RGB32);
-        m_backing.fill(WindowColour());
-    }
-    m_backingSize = m_backing.size();
-    return m_backing;
-}
-
-void View::Flush(const QRect& rect)
-{
-    // Inside a paint request the paint shows the image at its end; a
+    // Inside a paint request the paint shows the canvas at its end; a
     // repaint from here would recurse.
     if (m_inPaint || m_flushing)
         return;
-    Show(rect);
-    // Separately, so a paint request that Qt joins to the first repaint is
-    // still told apart from what is only shown.
-    if (!m_unshown.isEmpty())
-        Show(m_unshown);
+    Show(GetCanvas().Unshown());
 }
 
 void View::Show(const QRegion& region)
@@ -118,17 +94,17 @@ void View::Show(const QRegion& region)
 
 void View::paintEvent(QPaintEvent* event)
 {
-    QImage& image = BackingImage();
+    Canvas& canvas = GetCanvas();
     const bool flushing = m_flushing;
     if (flushing) {
         // Qt may have joined a pending paint request to this repaint. Show
-        // the image now and serve the rest as a real paint request later,
+        // the canvas now and serve the rest as a real paint request later,
         // as if it had waited its turn.
         const QRegion pending = event->region() - m_flushRegion;
         if (!pending.isEmpty())
             QMetaObject::invokeMethod(this, [this, pending] { update(pending); }, Qt::QueuedConnection);
     } else {
-        image.fill(WindowColour());
+        canvas.Erase(WindowColour());
         m_inPaint = true;
         {
             PaintDC dc(this);
@@ -137,7 +113,8 @@ void View::paintEvent(QPaintEvent* event)
         m_inPaint = false;
     }
     // Logical coordinates and no smoothing: at a device pixel ratio of 2
-    // every image pixel becomes a 2 x 2 block of its exact colour.
+    // every canvas pixel becomes a 2 x 2 square of its exact colour.
+    const QImage& image = canvas.Image();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect() & image.rect();
@@ -145,23 +122,18 @@ void View::paintEvent(QPaintEvent* event)
 
     // A grab paints into a device of its own, not the window.
     QBackingStore* const store = backingStore();
-    const bool onScreen = store != nullptr && painter.paintEngine() != nullptr
-                          && painter.paintEngine()->paintDevice() == store->paintDevice();
-    if (flushing) {
-        if (onScreen)
-            m_unshown -= event->region();
-        return;
-    }
-    // The whole image was redrawn; what this paint did not show goes to the
-    // screen on the next turn of the event loop, or with the next context
-    // released before that.
-    m_unshown = QRegion(rect()) - (onScreen ? event->region() : QRegion());
-    if (!m_unshown.isEmpty()) {
+    if (store != nullptr && painter.paintEngine() != nullptr
+        && painter.paintEngine()->paintDevice() == store->paintDevice())
+        canvas.Shown(event->region());
+    // A paint request redrew the whole canvas; what it did not show goes to
+    // the screen on the next turn of the event loop, or with the next
+    // context released before that.
+    if (!flushing && !canvas.Unshown().isEmpty()) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!m_inPaint && !m_flushing && !m_unshown.isEmpty())
-                    Show(m_unshown);
+                if (!m_inPaint && !m_flushing)
+                    Show(GetCanvas().Unshown());
             },
             Qt::QueuedConnection);
     }
@@ -171,7 +143,7 @@ void View::resizeEvent(QResizeEvent* event)
 {
     // The whole view is redrawn after a change of size; until then it shows
     // the window colour.
-    BackingImage();
+    GetCanvas();
     QWidget::resizeEvent(event);
 }
 

@@ -6,15 +6,15 @@
 // view can draw, and whatever edge the frame puts around the view lies
 // outside it. The base PreCreateWindow asks for a sunken client edge
 // (WS_EX_CLIENTEDGE), which the frame draws as a 2-pixel sunken panel
-// around the view. The view keeps a backing image of that area in logical pixels
-// (RGB32). Drawing contexts (framework/drawing.h) draw into the image at any
-// moment. A paint request erases the image to the window colour (the
-// palette's Base colour, the colour of a window's content), runs OnDraw and
-// shows the image unsmoothed, so a device pixel ratio other than 1 scales
-// the exact picture. Outside a paint request, a client context shows what it
-// drew before it is released (a synchronous repaint that only shows the
-// image, without erasing it or running OnDraw); inside one, the paint shows
-// it at its end.
+// around the view. The view owns a canvas of that area (framework/canvas.h),
+// which drawing contexts (framework/drawing.h) draw on at any moment. A
+// paint request erases the canvas to the window colour (the palette's Base
+// colour, the colour of a window's content), runs OnDraw and shows the
+// canvas unsmoothed, so a device pixel ratio other than 1 scales the exact
+// picture. Outside a paint request, a client context shows what it drew
+// before it is released (a synchronous repaint that only shows the canvas,
+// without erasing it or running OnDraw); inside one, the paint shows it at
+// its end.
 //
 // Left-button presses go to OnLButtonDown. Double-clicks are reported as
 // their own event and handled by nobody: the press that makes a double click
@@ -22,14 +22,12 @@
 //
 // Commands go first to the view's own table, then to its document's route.
 
+#include "framework/canvas.h"
 #include "framework/command_target.h"
-#include "framework/row_raster.h"
 #include "framework/runtime_class.h"
 
-#include <QImage>
 #include <QPoint>
 #include <QPointer>
-#include <QRect>
 #include <QRegion>
 #include <QRgb>
 #include <QWidget>
@@ -80,18 +78,19 @@ public:
     // The colour a paint request erases the client area to.
     QRgb WindowColour() const;
 
-    // Drawing-context support. The image always has the widget's size;
-    // a change of size gives a new image in the window colour. It holds
-    // everything drawn so far: a context's held-back drawing is written
-    // into it first.
-    QImage& BackingImage();
+    // The canvas always has the widget's size; a change of size gives a new
+    // one in the window colour.
+    Canvas& GetCanvas()
+    {
+        if (m_canvas.Size() != size())
+            m_canvas.Resize(size(), WindowColour());
+        return m_canvas;
+    }
     bool InPaint() const { return m_inPaint; }
-    // Shows `rect` of the backing image now: a synchronous repaint outside
-    // a paint request, nothing inside one (the paint shows it at its end).
-    // Whatever else of the image a paint request redrew without showing is
-    // shown with it, so afterwards the screen holds the whole image.
-    void Flush(const QRect& rect);
-    void Flush() { Flush(rect()); }
+    // Shows now whatever of the canvas the screen does not show yet: a
+    // synchronous repaint outside a paint request, nothing inside one (the
+    // paint shows it at its end).
+    void Flush();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -104,33 +103,15 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    friend class DC;
-    // The image at the widget's size, without writing held drawing.
-    QImage& SizedImage();
-    // Its size; inline, since every rectangle drawn asks for it.
-    QSize ImageSize()
-    {
-        if (m_backingSize != size())
-            SizedImage();
-        return m_backingSize;
-    }
-
-    QPointer<Document> m_pDocument;
-    QImage m_backing;
-    QSize m_backingSize;
-    // The context whose drawing is held back, if any, and that drawing.
-    DC* m_pHoldingDC = nullptr;
-    raster::HeldShapes m_held;
-    bool m_inPaint = false;
-    // Shows `region` of the image without running OnDraw.
+    // Shows `region` of the canvas without running OnDraw.
     void Show(const QRegion& region);
 
+    QPointer<Document> m_pDocument;
+    Canvas m_canvas;
+    bool m_inPaint = false;
+    // While Show repaints, and the region it asked for.
     bool m_flushing = false;
     QRegion m_flushRegion;
-    // The part of the image that may differ from the screen: a paint request
-    // redraws the whole image but shows only its own region (and a grab
-    // shows nothing on the screen).
-    QRegion m_unshown;
 };
 
 } // namespace fw

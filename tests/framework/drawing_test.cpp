@@ -93,7 +93,7 @@ TEST_F(DrawingTest, RectangleCoversLeftTopInclusiveRightBottomExclusiveWithPenRi
     };
     for (const RectCase& c : cases) {
         SCOPED_TRACE(c.name);
-        view.BackingImage().fill(background);
+        view.GetCanvas().Erase(background);
         {
             const fw::Pen pen(fw::PS_SOLID, 1, kPen);
             const fw::Brush brush(kBrush);
@@ -113,18 +113,18 @@ TEST_F(DrawingTest, RectangleCoversLeftTopInclusiveRightBottomExclusiveWithPenRi
                 expected.setPixel(x, y, ring ? kPen : kBrush);
             }
         }
-        EXPECT_TRUE(test::SamePicture(view.BackingImage(), expected));
+        EXPECT_TRUE(test::SamePicture(view.GetCanvas().Image(), expected));
     }
 }
 
 TEST_F(DrawingTest, AFreshContextHasABlackPenAndAWhiteBrush)
 {
-    view.BackingImage().fill(kPen);
+    view.GetCanvas().Erase(kPen);
     {
         fw::ClientDC dc(&view);
         dc.Rectangle(0, 0, 3, 3);
     }
-    const QImage& image = view.BackingImage();
+    const QImage& image = view.GetCanvas().Image();
     EXPECT_EQ(image.pixel(0, 0), kBlack);
     EXPECT_EQ(image.pixel(2, 2), kBlack);
     EXPECT_EQ(image.pixel(1, 1), kWhite);
@@ -162,7 +162,7 @@ TEST_F(DrawingTest, AxisLinesCoverTheStartAndStopOnePixelShortOfTheEnd)
     };
     for (const AxisLineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        view.BackingImage().fill(background);
+        view.GetCanvas().Erase(background);
         {
             const fw::Pen pen(fw::PS_SOLID, 1, kPen);
             fw::ClientDC dc(&view);
@@ -174,7 +174,7 @@ TEST_F(DrawingTest, AxisLinesCoverTheStartAndStopOnePixelShortOfTheEnd)
         QImage expected = Blank();
         for (QPoint p : c.covered)
             expected.setPixel(p, kPen);
-        EXPECT_TRUE(test::SamePicture(view.BackingImage(), expected));
+        EXPECT_TRUE(test::SamePicture(view.GetCanvas().Image(), expected));
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(DrawingTest, LineToGoesOnFromTheLastEndPoint)
     QImage expected = Blank();
     for (QPoint p : {QPoint(1, 1), QPoint(2, 1), QPoint(3, 1), QPoint(4, 1), QPoint(4, 2)})
         expected.setPixel(p, kBlack);
-    EXPECT_TRUE(test::SamePicture(view.BackingImage(), expected));
+    EXPECT_TRUE(test::SamePicture(view.GetCanvas().Image(), expected));
 }
 
 // Any direction: a connected path of one pixel per step along the longer
@@ -205,13 +205,13 @@ TEST_F(DrawingTest, SlantedLinesAreBresenhamPathsOneShortOfTheEnd)
     for (const auto& [from, to] : lines) {
         SCOPED_TRACE(testing::Message() << "(" << from.x() << "," << from.y() << ") to ("
                                         << to.x() << "," << to.y() << ")");
-        view.BackingImage().fill(background);
+        view.GetCanvas().Erase(background);
         {
             fw::ClientDC dc(&view);
             dc.MoveTo(from.x(), from.y());
             dc.LineTo(to.x(), to.y());
         }
-        const QImage& image = view.BackingImage();
+        const QImage& image = view.GetCanvas().Image();
         std::set<std::pair<int, int>> drawn;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -347,7 +347,7 @@ TEST_F(DrawingTest, ARectangleDrawnAgainRepairsAnyPixelThatDiffers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        view.BackingImage().fill(background);
+        view.GetCanvas().Erase(background);
         const fw::Brush brush(kBrush);
         const auto draw = [&] {
             fw::ClientDC dc(&view);
@@ -355,10 +355,12 @@ TEST_F(DrawingTest, ARectangleDrawnAgainRepairsAnyPixelThatDiffers)
             dc.Rectangle(c.left, 2, c.right, 14);
         };
         draw();
-        const QImage drawn = view.BackingImage().copy();
-        view.BackingImage().setPixel(c.x, c.y, kPen);
+        const QImage drawn = view.GetCanvas().Image().copy();
+        // Spoiled in the image itself, not held back under the rectangle.
+        view.GetCanvas().Rectangle(c.x, c.y, c.x + 1, c.y + 1, kPen, kPen);
+        ASSERT_EQ(view.GetCanvas().Image().pixel(c.x, c.y), kPen);
         draw();
-        EXPECT_TRUE(test::SamePicture(view.BackingImage(), drawn));
+        EXPECT_TRUE(test::SamePicture(view.GetCanvas().Image(), drawn));
     }
 }
 
@@ -457,7 +459,7 @@ TEST_F(DrawingTest, AChangeOfSizeGivesANewImageInTheWindowColour)
         dc.Rectangle(0, 0, 40, 30);
     }
     view.resize(60, 50);
-    const QImage& image = view.BackingImage();
+    const QImage& image = view.GetCanvas().Image();
     EXPECT_EQ(image.size(), QSize(60, 50));
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     QImage expected(60, 50, QImage::Format_RGB32);

@@ -95,7 +95,7 @@ TEST_F(BoardDrawingTest, BlocksOfAllPlayersAreOutlinedSquaresInsideTheGrid)
     // From a paint request.
     EXPECT_TRUE(test::SamePicture(Grab(*view), Board()));
     // And straight from a handler, outside any paint: on screen at once.
-    view->BackingImage().fill(background);
+    view->GetCanvas().Erase(background);
     view->DrawGrid();
     view->DrawBlocks();
     EXPECT_TRUE(test::SamePicture(test::OnScreen(view.get()), Board()));

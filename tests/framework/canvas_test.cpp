@@ -1,11 +1,12 @@
-// A context holds rectangles and axis lines back and writes them a row at a
+// A canvas holds rectangles and axis lines back and writes them a row at a
 // time. Whatever the shapes and their order, the picture must be the one
-// that drawing them one by one gives, and the area it reports changed must
-// be exactly the bounds of the pixels that changed.
+// that drawing them one by one gives, and the part it reports unshown must
+// hold every pixel that changed and reach no further than their bounds.
 //
 // The expected pictures come from a plain pixel loop over the rules here,
-// never from the context under test.
+// never from the canvas under test.
 
+#include "framework/canvas.h"
 #include "framework/drawing.h"
 #include "framework/view.h"
 
@@ -25,17 +26,6 @@ namespace {
 class CanvasView : public fw::View {
 public:
     void OnDraw(fw::DC*) override {}
-};
-
-// A client context that tells the area it changed.
-class ProbeDC : public fw::ClientDC {
-public:
-    using fw::ClientDC::ClientDC;
-    QRect Changed()
-    {
-        Settle();
-        return Dirty();
-    }
 };
 
 void ExpectedRectangle(QImage& image, int left, int top, int right, int bottom, QRgb pen,
@@ -66,19 +56,45 @@ void ExpectedLine(QImage& image, QPoint from, QPoint to, QRgb pen)
     }
 }
 
-QRect ChangedBounds(const QImage& before, const QImage& after)
+// The unshown part against the pixels that changed: it holds each of them,
+// and its bounds are theirs.
+testing::AssertionResult CoversExactlyTheChange(const QRegion& unshown, const QImage& before,
+                                               const QImage& after)
 {
     QRect bounds;
     for (int y = 0; y < before.height(); ++y) {
         for (int x = 0; x < before.width(); ++x) {
-            if (before.pixel(x, y) != after.pixel(x, y))
-                bounds |= QRect(x, y, 1, 1);
+            if (before.pixel(x, y) == after.pixel(x, y))
+                continue;
+            bounds |= QRect(x, y, 1, 1);
+            if (!unshown.contains(QPoint(x, y)))
+                return testing::AssertionFailure() << "changed pixel " << x << "," << y
+                                                   << " not in the unshown part";
         }
     }
-    return bounds;
+    if (unshown.boundingRect() != bounds) {
+        const QRect b = unshown.boundingRect();
+        return testing::AssertionFailure()
+               << "unshown bounds " << b.x() << "," << b.y() << " " << b.width() << "x"
+               << b.height() << ", changed " << bounds.x() << "," << bounds.y() << " "
+               << bounds.width() << "x" << bounds.height();
+    }
+    return testing::AssertionSuccess();
 }
 
-class HeldDrawingTest : public testing::Test {
+// Everything the canvas holds counts as shown, as after a paint.
+void AllShown(fw::Canvas& canvas)
+{
+    canvas.Shown(QRegion(canvas.Image().rect()));
+}
+
+class CanvasTest : public testing::Test {
+protected:
+    void SetUp() override { canvas.Resize({37, 23}, fw::RGB(90, 60, 30)); }
+    fw::Canvas canvas;
+};
+
+class ViewCanvasTest : public testing::Test {
 protected:
     void SetUp() override { view.resize(37, 23); }
     CanvasView view;
@@ -87,7 +103,7 @@ protected:
 // Seeded random sequences: overlapping, clipped, swapped, thin and one-row
 // rectangles and lines, in few colours so that shapes often repeat what is
 // under them; the image is sometimes read in the middle of a sequence.
-TEST_F(HeldDrawingTest, AnySequenceGivesThePictureOfDrawingOneByOne)
+TEST_F(CanvasTest, AnySequenceGivesThePictureOfDrawingOneByOne)
 {
     const QRgb colours[] = {fw::RGB(255, 255, 255), fw::RGB(200, 200, 200), fw::RGB(0, 0, 0),
                             fw::RGB(0, 255, 255)};
@@ -98,28 +114,22 @@ TEST_F(HeldDrawingTest, AnySequenceGivesThePictureOfDrawingOneByOne)
         };
         for (int sequence = 0; sequence < 300; ++sequence) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", sequence " << sequence);
-            QImage& image = view.BackingImage();
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    image.setPixel(x, y, colours[pick(0, 3)]);
-            const QImage before = image.copy();
-            QImage expected = image.copy();
-
-            ProbeDC dc(&view);
-            fw::Pen pens[4];
-            fw::Brush brushes[4];
-            for (int k = 0; k < 4; ++k) {
-                pens[k].CreatePen(fw::PS_SOLID, 1, colours[k]);
-                brushes[k].CreateSolidBrush(colours[k]);
+            // A picture of random pixels to draw over, all of it shown.
+            const QSize size = canvas.Size();
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb colour = colours[pick(0, 3)];
+                    canvas.Rectangle(x, y, x + 1, y + 1, colour, colour);
+                }
             }
+            AllShown(canvas);
+            const QImage before = canvas.Image().copy();
+            QImage expected = before.copy();
+
             const int shapes = pick(1, 14);
             for (int n = 0; n < shapes; ++n) {
-                const int penIndex = pick(0, 3);
-                const int brushIndex = pick(0, 3);
-                const QRgb pen = colours[penIndex];
-                const QRgb brush = colours[brushIndex];
-                dc.SelectObject(&pens[penIndex]);
-                dc.SelectObject(&brushes[brushIndex]);
+                const QRgb pen = colours[pick(0, 3)];
+                const QRgb brush = colours[pick(0, 3)];
                 const int x = pick(-6, 40);
                 const int y = pick(-6, 26);
                 // Thin and short ones often: they are the edge cases.
@@ -127,108 +137,88 @@ TEST_F(HeldDrawingTest, AnySequenceGivesThePictureOfDrawingOneByOne)
                 const int h = pick(0, 3) == 0 ? pick(-3, 3) : pick(-20, 30);
                 switch (pick(0, 4)) {
                 case 0:
-                    dc.MoveTo(x, y);
-                    dc.LineTo(x + w, y);
+                    canvas.Line({x, y}, {x + w, y}, pen);
                     ExpectedLine(expected, {x, y}, {x + w, y}, pen);
                     break;
                 case 1:
-                    dc.MoveTo(x, y);
-                    dc.LineTo(x, y + h);
+                    canvas.Line({x, y}, {x, y + h}, pen);
                     ExpectedLine(expected, {x, y}, {x, y + h}, pen);
                     break;
                 default:
-                    dc.Rectangle(x, y, x + w, y + h);
+                    canvas.Rectangle(x, y, x + w, y + h, pen, brush);
                     ExpectedRectangle(expected, x, y, x + w, y + h, pen, brush);
                     break;
                 }
                 if (pick(0, 19) == 0) {
                     // Reading the image writes what is held first.
-                    ASSERT_TRUE(test::SamePicture(view.BackingImage(), expected));
+                    ASSERT_TRUE(test::SamePicture(canvas.Image(), expected));
                 }
             }
-            dc.SelectObject(static_cast<const fw::Pen*>(nullptr));
-            dc.SelectObject(static_cast<const fw::Brush*>(nullptr));
-            const QRect changed = dc.Changed();
-            ASSERT_TRUE(test::SamePicture(view.BackingImage(), expected));
-            ASSERT_EQ(changed, ChangedBounds(before, expected));
+            ASSERT_TRUE(test::SamePicture(canvas.Image(), expected));
+            ASSERT_TRUE(CoversExactlyTheChange(canvas.Unshown(), before, expected));
         }
     }
 }
 
-// A board's own drawing: one square with lines over all of it, and rows of
-// blocks; drawn again, nothing changes.
-TEST_F(HeldDrawingTest, AGridAndBlocksDrawnAgainChangeNothing)
+// A grid: one square with lines over all of it, and rows of outlined squares
+// inside its cells; drawn again, nothing changes.
+TEST_F(CanvasTest, AGridAndSquaresInItsCellsDrawnAgainChangeNothing)
 {
-    view.resize(101, 101);
-    const fw::Pen grey(fw::PS_SOLID, 1, fw::RGB(200, 200, 200));
-    const fw::Brush white(fw::RGB(255, 255, 255));
-    const fw::Brush cyan(fw::RGB(0, 255, 255));
+    canvas.Resize({101, 101}, fw::RGB(90, 60, 30));
+    const QRgb grey = fw::RGB(200, 200, 200);
+    const QRgb white = fw::RGB(255, 255, 255);
+    const QRgb black = fw::RGB(0, 0, 0);
+    const QRgb cyan = fw::RGB(0, 255, 255);
     const auto draw = [&] {
-        ProbeDC dc(&view);
-        dc.SelectObject(&grey);
-        dc.SelectObject(&white);
-        dc.Rectangle(0, 0, 100, 100);
-        for (int i = 0; i <= 5; ++i) {
-            dc.MoveTo(20 * i, 0);
-            dc.LineTo(20 * i, 100);
-        }
-        for (int j = 0; j <= 5; ++j) {
-            dc.MoveTo(0, 20 * j);
-            dc.LineTo(100, 20 * j);
-        }
-        dc.SelectObject(static_cast<const fw::Pen*>(nullptr));
-        dc.SelectObject(&cyan);
+        AllShown(canvas);
+        canvas.Rectangle(0, 0, 100, 100, grey, white);
+        for (int i = 0; i <= 5; ++i)
+            canvas.Line({20 * i, 0}, {20 * i, 100}, grey);
+        for (int j = 0; j <= 5; ++j)
+            canvas.Line({0, 20 * j}, {100, 20 * j}, grey);
         for (int i = 0; i < 5; ++i)
             for (int j = 2; j < 5; ++j)
-                dc.Rectangle(20 * i + 1, 20 * j + 1, 20 * i + 20, 20 * j + 20);
-        dc.SelectObject(static_cast<const fw::Brush*>(nullptr));
-        return dc.Changed();
+                canvas.Rectangle(20 * i + 1, 20 * j + 1, 20 * i + 20, 20 * j + 20, black, cyan);
+        return canvas.Unshown();
     };
 
-    QImage expected = view.BackingImage().copy();
-    ExpectedRectangle(expected, 0, 0, 100, 100, fw::RGB(200, 200, 200), fw::RGB(255, 255, 255));
+    const QImage before = canvas.Image().copy();
+    QImage expected = before.copy();
+    ExpectedRectangle(expected, 0, 0, 100, 100, grey, white);
     for (int k = 0; k <= 5; ++k) {
-        ExpectedLine(expected, {20 * k, 0}, {20 * k, 100}, fw::RGB(200, 200, 200));
-        ExpectedLine(expected, {0, 20 * k}, {100, 20 * k}, fw::RGB(200, 200, 200));
+        ExpectedLine(expected, {20 * k, 0}, {20 * k, 100}, grey);
+        ExpectedLine(expected, {0, 20 * k}, {100, 20 * k}, grey);
     }
     for (int i = 0; i < 5; ++i)
         for (int j = 2; j < 5; ++j)
             ExpectedRectangle(expected, 20 * i + 1, 20 * j + 1, 20 * i + 20, 20 * j + 20,
-                              fw::RGB(0, 0, 0), fw::RGB(0, 255, 255));
+                              black, cyan);
 
-    EXPECT_FALSE(draw().isEmpty());
-    EXPECT_TRUE(test::SamePicture(view.BackingImage(), expected));
+    const QRegion first = draw();
+    EXPECT_TRUE(test::SamePicture(canvas.Image(), expected));
+    EXPECT_TRUE(CoversExactlyTheChange(first, before, expected));
     EXPECT_TRUE(draw().isEmpty());
-    EXPECT_TRUE(test::SamePicture(view.BackingImage(), expected));
+    EXPECT_TRUE(test::SamePicture(canvas.Image(), expected));
 }
 
 // A slanted line is drawn at once, over what was held before it and under
 // what comes after it.
-TEST_F(HeldDrawingTest, ASlantedLineKeepsItsPlaceInTheOrder)
+TEST_F(CanvasTest, ASlantedLineKeepsItsPlaceInTheOrder)
 {
     const QRgb red = fw::RGB(255, 0, 0);
-    const fw::Pen pen(fw::PS_SOLID, 1, red);
-    const fw::Brush brush(fw::RGB(0, 0, 255));
-    {
-        fw::ClientDC dc(&view);
-        dc.SelectObject(&brush);
-        dc.Rectangle(0, 0, 20, 20);
-        dc.SelectObject(&pen);
-        dc.MoveTo(0, 0);
-        dc.LineTo(20, 20);
-        dc.Rectangle(10, 10, 30, 30);
-        dc.SelectObject(static_cast<const fw::Pen*>(nullptr));
-        dc.SelectObject(static_cast<const fw::Brush*>(nullptr));
-    }
-    const QImage& image = view.BackingImage();
+    const QRgb blue = fw::RGB(0, 0, 255);
+    canvas.Rectangle(0, 0, 20, 20, fw::RGB(0, 0, 0), blue);
+    canvas.Line({0, 0}, {20, 20}, red);
+    canvas.Rectangle(10, 10, 30, 30, red, blue);
+    const QImage& image = canvas.Image();
     EXPECT_EQ(image.pixel(5, 5), red);
-    EXPECT_EQ(image.pixel(6, 5), fw::RGB(0, 0, 255));
-    EXPECT_EQ(image.pixel(15, 15), fw::RGB(0, 0, 255));
+    EXPECT_EQ(image.pixel(6, 5), blue);
+    EXPECT_EQ(image.pixel(15, 15), blue);
     EXPECT_EQ(image.pixel(10, 10), red);
 }
 
 // Two contexts on one view: the second's drawing comes after the first's.
-TEST_F(HeldDrawingTest, TwoContextsDrawInTheOrderTheyWereUsed)
+TEST_F(ViewCanvasTest, TwoContextsDrawInTheOrderTheyWereUsed)
 {
     const fw::Brush first(fw::RGB(1, 2, 3));
     const fw::Brush second(fw::RGB(4, 5, 6));
@@ -243,7 +233,7 @@ TEST_F(HeldDrawingTest, TwoContextsDrawInTheOrderTheyWereUsed)
         a.SelectObject(static_cast<const fw::Brush*>(nullptr));
         b.SelectObject(static_cast<const fw::Brush*>(nullptr));
     }
-    const QImage& image = view.BackingImage();
+    const QImage& image = view.GetCanvas().Image();
     EXPECT_EQ(image.pixel(1, 1), fw::RGB(1, 2, 3));
     EXPECT_EQ(image.pixel(3, 3), fw::RGB(4, 5, 6));
     EXPECT_EQ(image.pixel(5, 5), fw::RGB(1, 2, 3));
@@ -252,7 +242,7 @@ TEST_F(HeldDrawingTest, TwoContextsDrawInTheOrderTheyWereUsed)
 
 // The shapes held when the view changes size were clipped to the old image:
 // they go into it, and the new one starts in the window colour.
-TEST_F(HeldDrawingTest, AChangeOfSizeWhileDrawingIsHeldIsSafe)
+TEST_F(ViewCanvasTest, AChangeOfSizeWhileDrawingIsHeldIsSafe)
 {
     const fw::Brush brush(fw::RGB(0, 255, 255));
     fw::ClientDC dc(&view);
@@ -261,10 +251,10 @@ TEST_F(HeldDrawingTest, AChangeOfSizeWhileDrawingIsHeldIsSafe)
     view.resize(10, 8);
     QImage expected(10, 8, QImage::Format_RGB32);
     expected.fill(view.WindowColour());
-    EXPECT_TRUE(test::SamePicture(view.BackingImage(), expected));
+    EXPECT_TRUE(test::SamePicture(view.GetCanvas().Image(), expected));
     dc.Rectangle(-5, -5, 50, 50);
     ExpectedRectangle(expected, -5, -5, 50, 50, fw::RGB(0, 0, 0), fw::RGB(0, 255, 255));
-    EXPECT_TRUE(test::SamePicture(view.BackingImage(), expected));
+    EXPECT_TRUE(test::SamePicture(view.GetCanvas().Image(), expected));
     dc.SelectObject(static_cast<const fw::Brush*>(nullptr));
 }
 
