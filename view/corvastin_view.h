@@ -23,6 +23,8 @@
 #include "framework/view.h"
 #include "game/board_state.h"
 
+#include <QPoint>
+
 class CCorvastinView : public fw::View, public CBoardState {
     Q_OBJECT
     FW_DECLARE_RUNTIME_CLASS(CCorvastinView)
@@ -41,10 +43,34 @@ public:
     void DrawBlocks();
 
     void OnLButtonDown(unsigned flags, QPoint point) override;
+    // What a click at `point` does to the game, for the mouse and the keys
+    // alike: a placement, its drawing and, after a line, the end of game.
+    void PlaceAt(QPoint point);
     // The new-game sequence; runs whatever way the setup dialog closes.
     void OnFileNew();
     // The end-of-game sequence, run from the click that completed a line.
     void EndGame();
 
     bool OnCmdMsg(unsigned id, bool run) override;
+
+    // The cell the keyboard cursor marks, (-1, -1) while it is hidden.
+    QPoint CursorCell() const { return m_cursorCell; }
+    // The player whose line has ended the game, until the next one begins;
+    // -1 while a game is in play.
+    int Winner() const { return m_nWinner; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // The cursor in `column`, at its cell as the board now stands; -1 hides
+    // it.
+    void SetCursor(int column);
+    // ClearBoard, told to assistive technology.
+    void ClearCells();
+
+    int m_nCursorColumn = -1;
+    QPoint m_cursorCell{-1, -1};
+    int m_nWinner = -1;
 };

@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace boardtest {
 
 constexpr QRgb kWhite = qRgb(255, 255, 255);
@@ -38,6 +40,19 @@ inline void PaintBlock(QImage& image, int col, int row, int code)
             const bool ring = x == 20 * col + 1 || x == 20 * col + 19 || y == 20 * row + 1
                               || y == 20 * row + 19;
             image.setPixel(x, y, ring ? kBlack : kPlayer[code]);
+        }
+    }
+}
+
+// The keyboard cursor over cell (col, row), its grid lines included: the
+// player's colour three pixels wide between two black rings.
+inline void PaintCursor(QImage& image, int col, int row, int code)
+{
+    for (int y = 20 * row; y <= 20 * row + 20; ++y) {
+        for (int x = 20 * col; x <= 20 * col + 20; ++x) {
+            const int inset = std::min({x - 20 * col, 20 * col + 20 - x, y - 20 * row, 20 * row + 20 - y});
+            if (inset <= 4)
+                image.setPixel(x, y, inset == 0 || inset == 4 ? kBlack : kPlayer[code]);
         }
     }
 }
