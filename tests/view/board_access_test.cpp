@@ -39,14 +39,6 @@ protected:
 
     QString Description() const { return board->text(QAccessible::Description); }
 
-    // A new game; the board, shown here without the program's frame that
-    // gives it back the keyboard after a modal window, takes it again.
-    void StartGame(int second)
-    {
-        NewGame(second);
-        FocusBoard();
-    }
-
     QAccessibleInterface* board = nullptr;
     QAccessibleTableInterface* table = nullptr;
 };
@@ -119,11 +111,7 @@ TEST_F(BoardAccessTest, TheBoardIsATableOfNamedCellsWithTheCursorsCellFocused)
 TEST_F(BoardAccessTest, WhileTheBoxShowsTheDescriptionNamesTheWinnerAndNoCellIsFocused)
 {
     StartGame(0);
-    // Yellow stacks four in column 0, cyan three in column 1.
-    Press(Qt::Key_Home);
-    for (int i = 0; i < 3; ++i)
-        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Space, Qt::Key_Left})
-            Press(key);
+    KeysUpToAWin();
     QString during;
     std::vector<QPoint> focusedDuring{{-1, -1}};
     test::OnNextModal([&](QWidget* box) {

@@ -105,6 +105,25 @@ protected:
         ASSERT_TRUE(view->OnCmdMsg(fw::ID_FILE_NEW, true));
     }
 
+    // A new game; the board, shown here without the program's frame that
+    // gives it back the keyboard after a modal window, takes it again.
+    void StartGame(int second)
+    {
+        NewGame(second);
+        FocusBoard();
+    }
+
+    // In a two-player game begun by the command, by keys: yellow stacks
+    // three blocks in column 0, cyan three in column 1, and the cursor
+    // stands on column 0, where the next Space completes yellow's four.
+    void KeysUpToAWin()
+    {
+        Press(Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            for (Qt::Key key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Space, Qt::Key_Left})
+                Press(key);
+    }
+
     // The codes of the bottom-row blocks of columns 0 .. n-1.
     std::vector<int> BottomRow(int n) const
     {

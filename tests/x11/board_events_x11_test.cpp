@@ -98,8 +98,7 @@ protected:
 
     void StartGame(int second)
     {
-        NewGame(second);
-        FocusBoard();
+        GameFixture::StartGame(second);
         told.clear();
     }
 
@@ -137,11 +136,7 @@ TEST_F(BoardEventsX11, ThePlacedBlockTheCursorAndTheTurnAreTold)
 TEST_F(BoardEventsX11, TheEndOfAGameIsToldBeforeItsBoxAndTheClearedCellsAfter)
 {
     StartGame(0);
-    // Yellow stacks four in column 0, cyan three in column 1.
-    Press(Qt::Key_Home);
-    for (int i = 0; i < 3; ++i)
-        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Space, Qt::Key_Left})
-            Press(key);
+    KeysUpToAWin();
     told.clear();
     std::vector<Told> beforeBox;
     test::OnNextModal([&](QWidget* box) {
