@@ -25,12 +25,14 @@ constexpr QRgb kPlayerColours[] = {
 
 constexpr int kMiddleColumn = BOARD_COLUMNS / 2;
 
-// The cursor over the cell whose top left corner is `corner`, grid lines
-// included: the player's colour between two black rings, so that it shows
-// on the white board and on any block, whoever's turn it is.
+// The cursor around the cell whose top left corner is `corner`: the
+// player's colour between two black rings, so that it shows on the white
+// board and on any block, whoever's turn it is. It reaches two pixels past
+// the cell's grid lines, over the edges of the blocks beside it, so that it
+// is larger than any block and never taken for one.
 fw::Overlay CursorOutline(QPoint corner, QRgb colour)
 {
-    const QRect cell(corner, QSize(CELL_SIZE + 1, CELL_SIZE + 1));
+    const QRect cell(corner - QPoint(2, 2), QSize(CELL_SIZE + 5, CELL_SIZE + 5));
     return {
         {cell, 5, fw::RGB(0, 0, 0)},
         {cell.adjusted(1, 1, -1, -1), 3, colour},

@@ -11,8 +11,7 @@
 
 #include <QAccessible>
 #include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
 
@@ -75,12 +74,15 @@ protected:
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
             << "ctest runs these tests under tests/e2e/xserver.py --bus";
-        // What a screen reader sets when it starts.
-        QDBusInterface bus(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                           QStringLiteral("org.freedesktop.DBus.Properties"));
-        const QDBusMessage set =
-            bus.call(QStringLiteral("Set"), QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"),
-                     QVariant::fromValue(QDBusVariant(true)));
+        // What a screen reader sets when it starts. A plain call: an
+        // interface object would introspect the service, whose description
+        // Qt keeps for the rest of the process.
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+        call << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
+             << QVariant::fromValue(QDBusVariant(true));
+        const QDBusMessage set = QDBusConnection::sessionBus().call(call);
         ASSERT_NE(set.type(), QDBusMessage::ErrorMessage) << set.errorMessage().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
             << "Qt's accessibility did not come on";
