@@ -76,6 +76,10 @@ bool ToolBar::CreateEx(FrameWindow* parent, std::uint32_t /*ctrlStyle*/, std::ui
     bar->setMovable(false); // until docking is enabled
     bar->setFloatable(false);
     bar->setAllowedAreas(Qt::NoToolBarArea);
+    // Qt's button for the buttons that do not fit is a check box to
+    // assistive technology, and has no name of its own.
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("その他のボタン"));
     Attach(parent, bar, id, style);
     parent->addToolBar(ToolBarAreaOf(style), bar);
     bar->setVisible((style & WS_VISIBLE) != 0);

@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace fw {
 
@@ -81,6 +82,16 @@ void View::Flush()
     Show(GetCanvas().Unshown());
 }
 
+void View::SetOverlay(Overlay overlay)
+{
+    if (overlay == m_overlay)
+        return;
+    const QRegion changed = OverlayRegion(m_overlay) | OverlayRegion(overlay);
+    m_overlay = std::move(overlay);
+    if (!m_inPaint && !m_flushing)
+        Show(changed);
+}
+
 void View::Show(const QRegion& region)
 {
     const QRegion shown = region & rect();
@@ -119,6 +130,7 @@ void View::paintEvent(QPaintEvent* event)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect() & image.rect();
     painter.drawImage(area, image, area);
+    PaintOverlay(painter, m_overlay);
 
     // A grab paints into a device of its own, not the window.
     QBackingStore* const store = backingStore();

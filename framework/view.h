@@ -16,6 +16,10 @@
 // without erasing it or running OnDraw); inside one, the paint shows it at
 // its end.
 //
+// An overlay (framework/overlay.h) shows over the canvas whenever the view
+// shows it, and is never part of it: what the drawing contexts wrote stays
+// as it was, and where an outline goes the canvas shows again.
+//
 // Left-button presses go to OnLButtonDown. Double-clicks are reported as
 // their own event and handled by nobody: the press that makes a double click
 // does not reach OnLButtonDown.
@@ -24,6 +28,7 @@
 
 #include "framework/canvas.h"
 #include "framework/command_target.h"
+#include "framework/overlay.h"
 #include "framework/runtime_class.h"
 
 #include <QPoint>
@@ -91,6 +96,12 @@ public:
     // paint shows it at its end).
     void Flush();
 
+    // Shows `overlay` in place of the one shown now, on the screen when this
+    // returns (a synchronous repaint of the pixels that change, as a client
+    // context's release makes), or at the end of a paint request in one.
+    void SetOverlay(Overlay overlay);
+    const Overlay& GetOverlay() const { return m_overlay; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -111,6 +122,7 @@ private:
     // While Show repaints, and the region it asked for.
     bool m_flushing = false;
     QRegion m_flushRegion;
+    Overlay m_overlay;
 };
 
 } // namespace fw

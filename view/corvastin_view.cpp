@@ -4,7 +4,13 @@
 #include "framework/drawing.h"
 #include "framework/message_box.h"
 #include "game/turn.h"
+#include "view/board_accessible.h"
 #include "view/shokisetei.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,11 +23,33 @@ constexpr QRgb kPlayerColours[] = {
     fw::RGB(255, 125, 125), // light red
 };
 
+constexpr int kMiddleColumn = BOARD_COLUMNS / 2;
+
+// The cursor around the cell whose top left corner is `corner`: the
+// player's colour between two black rings, so that it shows on the white
+// board and on any block, whoever's turn it is. It reaches two pixels past
+// the cell's grid lines, over the edges of the blocks beside it, so that it
+// is larger than any block and never taken for one.
+fw::Overlay CursorOutline(QPoint corner, QRgb colour)
+{
+    const QRect cell(corner - QPoint(2, 2), QSize(CELL_SIZE + 5, CELL_SIZE + 5));
+    return {
+        {cell, 5, fw::RGB(0, 0, 0)},
+        {cell.adjusted(1, 1, -1, -1), 3, colour},
+    };
+}
+
 } // namespace
 
 FW_IMPLEMENT_DYNCREATE(CCorvastinView, View)
 
-CCorvastinView::CCorvastinView() = default;
+CCorvastinView::CCorvastinView()
+{
+    // The keys play the board: it takes the focus when clicked or tabbed to.
+    setFocusPolicy(Qt::StrongFocus);
+    board_access::Install();
+}
+
 CCorvastinView::~CCorvastinView() = default;
 
 void CCorvastinView::OnDraw(fw::DC*)
@@ -81,23 +109,36 @@ void CCorvastinView::DrawBlocks()
 
 void CCorvastinView::OnLButtonDown(unsigned flags, QPoint point)
 {
+    PlaceAt(point);
+    View::OnLButtonDown(flags, point);
+}
+
+void CCorvastinView::PlaceAt(QPoint point)
+{
     const int x = point.x();
     const int y = point.y();
-    if (TryPlace(x, y, true)) {
-        DrawBlocks();
-        // A line completed on the board's last pixel column or row ends the
-        // game like any other: leaving it unreported would be plainly wrong.
-        if (CheckFour(x / CELL_SIZE, y / CELL_SIZE))
-            EndGame();
-        // After EndGame this is the new game's first increase: it opens at 4.
-        ++g_nTurn;
+    const board_access::Cells before = board_access::Snapshot(*this);
+    if (!TryPlace(x, y, true))
+        return;
+    board_access::CellsChanged(*this, before);
+    DrawBlocks();
+    // A line completed on the board's last pixel column or row ends the
+    // game like any other: leaving it unreported would be plainly wrong.
+    if (CheckFour(x / CELL_SIZE, y / CELL_SIZE)) {
+        m_nWinner = CurrentPlayer();
+        board_access::StateChanged(*this);
+        EndGame();
     }
-    View::OnLButtonDown(flags, point);
+    // After EndGame this is the new game's first increase: it opens at 4.
+    ++g_nTurn;
+    board_access::StateChanged(*this);
 }
 
 void CCorvastinView::OnFileNew()
 {
-    ClearBoard();
+    SetCursor(-1);
+    m_nWinner = -1;
+    ClearCells();
     DrawBlocks();
     DrawGrid();
     // The board is empty on the screen before the dialog opens over it.
@@ -107,6 +148,7 @@ void CCorvastinView::OnFileNew()
     // player count.
     g_nTurn = 3;
     SetPlayersFromOpponent(dialog.m_nOpponent2);
+    board_access::StateChanged(*this);
 }
 
 void CCorvastinView::EndGame()
@@ -114,7 +156,7 @@ void CCorvastinView::EndGame()
     // The completed line is on the screen behind the message.
     fw::MessageBox(QStringLiteral("終了"), fw::MB_OK, 0);
     DrawGrid();
-    ClearBoard();
+    ClearCells();
     DrawBlocks();
     OnFileNew();
 }
@@ -125,6 +167,88 @@ bool CCorvastinView::OnCmdMsg(unsigned id, bool run)
         {fw::ID_FILE_NEW, &CCorvastinView::OnFileNew},
     };
     return fw::Dispatch(*this, table, id, run) || View::OnCmdMsg(id, run);
+}
+
+void CCorvastinView::ClearCells()
+{
+    const board_access::Cells before = board_access::Snapshot(*this);
+    ClearBoard();
+    board_access::CellsChanged(*this, before);
+}
+
+void CCorvastinView::SetCursor(int column)
+{
+    m_nCursorColumn = column;
+    QPoint cell(-1, -1);
+    if (column >= 0) {
+        // The cell a click would fill, by the rules themselves; a full
+        // column has none and shows its top cell.
+        cell = QPoint(column, 0);
+        for (int row = m_nHeight - 1; row >= 0; --row) {
+            if (TryPlace(CELL_SIZE * column + CELL_SIZE / 2, CELL_SIZE * row + CELL_SIZE / 2, false)) {
+                cell.setY(row);
+                break;
+            }
+        }
+        SetOverlay(CursorOutline(cell * CELL_SIZE, kPlayerColours[CurrentPlayer()]));
+    } else {
+        SetOverlay({});
+    }
+    if (cell != m_cursorCell) {
+        m_cursorCell = cell;
+        board_access::CursorMoved(*this);
+    }
+}
+
+void CCorvastinView::keyPressEvent(QKeyEvent* event)
+{
+    // With a modifier held a key is an accelerator's, or nobody's.
+    constexpr Qt::KeyboardModifiers held =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if ((event->modifiers() & held) != 0) {
+        View::keyPressEvent(event);
+        return;
+    }
+    const bool shown = m_nCursorColumn >= 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        SetCursor(shown ? std::max(m_nCursorColumn - 1, 0) : kMiddleColumn);
+        break;
+    case Qt::Key_Right:
+        SetCursor(shown ? std::min(m_nCursorColumn + 1, m_nWidth - 1) : kMiddleColumn);
+        break;
+    case Qt::Key_Home:
+        SetCursor(0);
+        break;
+    case Qt::Key_End:
+        SetCursor(m_nWidth - 1);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A key held down is one click, not a row of them.
+        if (event->isAutoRepeat())
+            break;
+        if (!shown) {
+            SetCursor(kMiddleColumn);
+            break;
+        }
+        PlaceAt(m_cursorCell * CELL_SIZE + QPoint(CELL_SIZE / 2, CELL_SIZE / 2));
+        // Up the column, in the next player's colour; a new game hid it.
+        if (m_nCursorColumn >= 0)
+            SetCursor(m_nCursorColumn);
+        break;
+    default:
+        View::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CCorvastinView::mousePressEvent(QMouseEvent* event)
+{
+    SetCursor(-1);
+    View::mousePressEvent(event);
 }
 
 #include "moc_corvastin_view.cpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The board view: shows the board of the game state it inherits and takes
-// the clicks that play it.
+// the clicks and keys that play it.
 //
 // Pixels are those of the client area, origin top left, y downwards; the
 // cell in column i, row j has its top left corner at (20 i, 20 j). The board
@@ -19,9 +19,25 @@
 // for the opponents; the game then starts with the counter at 3, or at 4
 // when it was started by the end of a won game. Every modal window opens
 // over a board that is already on the screen.
+//
+// The keyboard plays as the mouse does. Left and Right (Home, End) choose a
+// column, and a cursor outlines the cell of it that a block can go to, the
+// one above its top block (the top cell, for a full column), in the colour
+// of the player whose turn it is; Space or Enter is a click in that cell.
+// The cursor shows with the first of these keys (Left and Right in the
+// middle column, Home and End in the first and last one; Space and Enter
+// only show it) and goes at a mouse press and at a new game. It is an
+// overlay (framework/overlay.h): it never touches the canvas the drawing
+// writes. Keys with Shift, Ctrl, Alt or Meta held are not the board's, nor
+// are the repeats of a Space or Enter held down.
+//
+// Assistive technology sees the board as a table of its cells, the
+// cursor's cell the focused one (view/board_accessible.h).
 
 #include "framework/view.h"
 #include "game/board_state.h"
+
+#include <QPoint>
 
 class CCorvastinView : public fw::View, public CBoardState {
     Q_OBJECT
@@ -41,10 +57,34 @@ public:
     void DrawBlocks();
 
     void OnLButtonDown(unsigned flags, QPoint point) override;
+    // What a click at `point` does to the game, for the mouse and the keys
+    // alike: a placement, its drawing and, after a line, the end of game.
+    void PlaceAt(QPoint point);
     // The new-game sequence; runs whatever way the setup dialog closes.
     void OnFileNew();
     // The end-of-game sequence, run from the click that completed a line.
     void EndGame();
 
     bool OnCmdMsg(unsigned id, bool run) override;
+
+    // The cell the keyboard cursor marks, (-1, -1) while it is hidden.
+    QPoint CursorCell() const { return m_cursorCell; }
+    // The player whose line has ended the game, until the next one begins;
+    // -1 while a game is in play.
+    int Winner() const { return m_nWinner; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // The cursor in `column`, at its cell as the board now stands; -1 hides
+    // it.
+    void SetCursor(int column);
+    // ClearBoard, told to assistive technology.
+    void ClearCells();
+
+    int m_nCursorColumn = -1;
+    QPoint m_cursorCell{-1, -1};
+    int m_nWinner = -1;
 };

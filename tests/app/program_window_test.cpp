@@ -2,9 +2,10 @@
 // document made by a real document template from the program's resources,
 // with the application object of the program at the end of the route. Every
 // way of starting a new game reaches the board view; every other key of the
-// accelerator table leaves board and screen alone; the status bar speaks
-// the program's prompts; the about box comes and goes without touching the
-// game.
+// accelerator table leaves board and screen alone, also with the keyboard
+// cursor shown; the board has the keys after every modal window; the status
+// bar speaks the program's prompts; the about box comes and goes without
+// touching the game.
 
 #include "app/corvastin_app.h"
 #include "app/corvastin_doc.h"
@@ -240,8 +241,9 @@ TEST_F(ProgramWindow, CtrlNTheMenuItemAndTheButtonEachClearTheBoardAndAskForOppo
 TEST_F(ProgramWindow, AcceleratorsOtherThanNewChangeNeitherTheGameNorTheScreen)
 {
     PlaceBlocks();
-    const Game before = Now();
-    ASSERT_TRUE(before.screen == boardtest::Board(*view, view->size(), view->WindowColour()));
+    ASSERT_TRUE(Now().screen == boardtest::Board(*view, view->size(), view->WindowColour()));
+    // The keys reach the focused board when no accelerator takes them.
+    ASSERT_EQ(QApplication::focusWidget(), view);
     NoModalGuard guard;
     struct Key {
         const char* name;
@@ -259,14 +261,91 @@ TEST_F(ProgramWindow, AcceleratorsOtherThanNewChangeNeitherTheGameNorTheScreen)
         {"F6", Qt::Key_F6, Qt::NoModifier},
         {"Shift+F6", Qt::Key_F6, Qt::ShiftModifier},
     };
-    for (const Key& k : keys) {
-        SCOPED_TRACE(k.name);
-        test::PressKey(frame, k.key, k.modifiers);
-        RunIdle();
-        EXPECT_TRUE(Now() == before);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // Before any key has shown the board's cursor, and with it shown.
+    for (const bool cursor : {false, true}) {
+        SCOPED_TRACE(cursor ? "with the cursor" : "without the cursor");
+        if (cursor)
+            test::PressKey(frame, Qt::Key_Right);
+        const Game before = Now();
+        const QPoint cell = view->CursorCell();
+        for (const Key& k : keys) {
+            SCOPED_TRACE(k.name);
+            test::PressKey(frame, k.key, k.modifiers);
+            RunIdle();
+            EXPECT_TRUE(Now() == before);
+            EXPECT_EQ(view->CursorCell(), cell);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        }
     }
     EXPECT_TRUE(guard.opened.isEmpty()) << qPrintable(guard.opened.join(", "));
+}
+
+TEST_F(ProgramWindow, TheBoardHasTheKeysFromTheStartAndAfterEveryModalWindow)
+{
+    // Each way opens a modal window (or two, one over the other) and closes
+    // it; the keys then play the board at once, without a click.
+    const auto escape = [](QWidget* modal) { test::PressKey(modal, Qt::Key_Escape); };
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+        std::function<void(QWidget*)> close;
+    } ways[] = {
+        {"the setup dialog, cancelled", [this] { test::PressKey(frame, Qt::Key_N, Qt::ControlModifier); },
+         escape},
+        {"the setup dialog's range message, then the dialog",
+         [this] { test::PressKey(frame, Qt::Key_N, Qt::ControlModifier); },
+         [](QWidget* dialog) {
+             test::OnNextModal(
+                 [](QWidget* box) { test::ClickButton(box, QStringLiteral("OK")); }, 5000, dialog);
+             test::PressKey(dialog, Qt::Key_Return);
+             QTest::qWait(20);
+             test::PressKey(dialog, Qt::Key_Escape);
+         }},
+        {"the about box",
+         [this] {
+             test::PressKey(frame, Qt::Key_H, Qt::AltModifier);
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(Popup(1)));
+             test::PressKey(Popup(1), Qt::Key_A);
+         },
+         escape},
+        {"the Open dialog", [this] { test::PressKey(frame, Qt::Key_O, Qt::ControlModifier); }, escape},
+        {"the Save As dialog", [this] { test::PressKey(frame, Qt::Key_S, Qt::ControlModifier); }, escape},
+        {"終了, then the setup dialog",
+         [this] {
+             view->ClearBoard();
+             view->m_nPlayers = 2;
+             g_nTurn = 3;
+             for (int row = 24; row > 21; --row)
+                 view->m_board[0][row] = 1;
+             view->repaint();
+             test::PressKey(frame, Qt::Key_Home);
+             test::PressKey(frame, Qt::Key_Space);
+         },
+         [](QWidget* box) {
+             test::OnNextModal([](QWidget* dialog) { test::PressKey(dialog, Qt::Key_Escape); }, 5000, box);
+             test::ClickButton(box, QStringLiteral("OK"));
+         }},
+    };
+    EXPECT_EQ(QApplication::focusWidget(), view) << "when the window opens";
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        bool opened = false;
+        test::OnNextModal([&](QWidget* modal) {
+            opened = true;
+            way.close(modal);
+        });
+        way.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened && QApplication::activeModalWidget() == nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view; }, 1000));
+        view->ClearBoard();
+        view->repaint();
+        test::PressKey(frame, Qt::Key_End);
+        EXPECT_EQ(view->CursorCell(), QPoint(24, 24));
+        // A mouse press takes the cursor away, so that the next way's key
+        // must show it again.
+        test::Click(view, QPoint(250, 10));
+        EXPECT_EQ(view->CursorCell(), QPoint(-1, -1));
+    }
 }
 
 TEST_F(ProgramWindow, MenuPromptsAreTheProgramsStringsAndTheIdleTextComesBack)

@@ -1,9 +1,11 @@
-// The drawing context's pixel rules, and when its pixels reach the screen.
+// The drawing context's pixel rules, when its pixels reach the screen, and
+// the overlay the view shows over them.
 //
 // Expected pictures are built here straight from the rules (which pixels a
 // rectangle or line covers), never through the context under test.
 
 #include "framework/drawing.h"
+#include "framework/overlay.h"
 #include "framework/view.h"
 
 #include "tests/support/picture.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -467,6 +470,96 @@ TEST_F(DrawingTest, AChangeOfSizeGivesANewImageInTheWindowColour)
     QImage expected(60, 50, QImage::Format_RGB32);
     expected.fill(background);
     EXPECT_TRUE(test::SamePicture(image, expected));
+}
+
+
+// An overlay is shown over the canvas, never drawn into it: the expected
+// picture is the canvas's with each outline's ring painted over it by a
+// plain loop, in list order.
+QImage WithOverlay(QImage picture, const fw::Overlay& overlay)
+{
+    for (const fw::Outline& o : overlay) {
+        const QRect r = o.rect;
+        for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), picture.height() - 1); ++y) {
+            for (int x = std::max(r.left(), 0); x <= std::min(r.right(), picture.width() - 1); ++x) {
+                const int inset = std::min({x - r.left(), r.right() - x, y - r.top(), r.bottom() - y});
+                if (inset < o.width)
+                    picture.setPixel(x, y, o.colour);
+            }
+        }
+    }
+    return picture;
+}
+
+TEST_F(DrawingTest, AnOverlayShowsOverTheCanvasAtOnceAndGoesWithoutATrace)
+{
+    constexpr QRgb kRed = fw::RGB(255, 0, 0);
+    constexpr QRgb kBlue = fw::RGB(0, 0, 255);
+    const struct {
+        const char* name;
+        fw::Overlay overlay;
+    } cases[] = {
+        {"a ring one pixel wide", {{QRect(3, 4, 10, 8), 1, kRed}}},
+        {"a ring three pixels wide", {{QRect(3, 4, 12, 10), 3, kRed}}},
+        {"a ring as wide as half the rectangle fills it", {{QRect(20, 5, 6, 5), 3, kBlue}}},
+        {"a later outline over an earlier one",
+         {{QRect(2, 2, 20, 20), 5, kBlack}, {QRect(3, 3, 18, 18), 3, kRed}}},
+        {"cut by the view's edges", {{QRect(30, -3, 20, 10), 2, kBlue}}},
+    };
+    {
+        const fw::Brush brush(kBrush);
+        fw::ClientDC dc(&view);
+        dc.SelectObject(&brush);
+        dc.Rectangle(5, 5, 25, 20);
+    }
+    const QImage canvas = view.GetCanvas().Image().copy();
+    const QImage before = test::OnScreen(&view);
+    ASSERT_TRUE(test::SamePicture(before, canvas));
+    const int paintsBefore = view.paints;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.SetOverlay(c.overlay);
+        // No event has been processed: setting it showed it.
+        EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), WithOverlay(canvas, c.overlay)));
+        EXPECT_TRUE(test::SamePicture(view.GetCanvas().Image(), canvas)) << "the canvas keeps its pixels";
+        view.SetOverlay({});
+        EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), before));
+    }
+    // Showing and taking away an overlay runs no paint request.
+    EXPECT_EQ(view.paints, paintsBefore);
+}
+
+TEST_F(DrawingTest, AnOverlayStaysOnTopOfDrawingPaintsAndGrabsAndMovesAsAWhole)
+{
+    const fw::Overlay first = {{QRect(4, 4, 12, 12), 2, kPen}};
+    const fw::Overlay second = {{QRect(18, 10, 12, 12), 2, kPen}};
+    view.draw = [this](fw::DC*) {
+        fw::ClientDC dc(&view);
+        dc.Rectangle(0, 0, 10, 10);
+    };
+    view.repaint();
+    view.SetOverlay(first);
+    // A context's drawing under the outline shows beneath it.
+    {
+        const fw::Brush brush(kBrush);
+        fw::ClientDC dc(&view);
+        dc.SelectObject(&brush);
+        dc.Rectangle(8, 8, 30, 28);
+    }
+    const QImage canvas = view.GetCanvas().Image().copy();
+    EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), WithOverlay(canvas, first)));
+    EXPECT_EQ(canvas.pixel(14, 4), background) << "the outline is not in the canvas";
+
+    // A paint request redraws the canvas; the outline is over it again.
+    view.repaint();
+    const QImage painted = view.GetCanvas().Image().copy();
+    EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), WithOverlay(painted, first)));
+    EXPECT_TRUE(test::SamePicture(view.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                  WithOverlay(painted, first)));
+
+    // Moved, it leaves nothing where it was.
+    view.SetOverlay(second);
+    EXPECT_TRUE(test::SamePicture(test::OnScreen(&view), WithOverlay(painted, second)));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The frame window: title, window flags and fixed outer size, the bars
-// (panes, docking, button images), and creation failures that leave no
-// window behind.
+// (panes, docking, button images, names for assistive technology), and
+// creation failures that leave no window behind.
 
 #include "tests/framework/frame_fixture.h"
 #include "tests/framework/frame_targets.h"
@@ -9,6 +9,7 @@
 #include "framework/constants.h"
 #include "framework/resources.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -153,6 +154,22 @@ TEST_F(FrameWindowTest, ToolBarIsDockedAtTheTopWithOneFlatButtonOfFixedSize)
     EXPECT_EQ(button->size(), QSize(23, 22));
     EXPECT_EQ(bar->iconSize(), QSize(16, 15));
     EXPECT_TRUE(button->autoRaise());
+}
+
+TEST_F(FrameWindowTest, EveryPartOfTheToolBarHasANameForAssistiveTechnology)
+{
+    // Qt's own button for buttons that do not fit is in the tree too, as a
+    // check box, hidden or not.
+    ASSERT_TRUE(Load());
+    Show();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(frame->toolBar.GetToolBarCtrl());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->childCount(), 2);
+    for (int i = 0; i < bar->childCount(); ++i) {
+        QAccessibleInterface* part = bar->child(i);
+        SCOPED_TRACE(testing::Message() << "part " << i << ", role " << part->role());
+        EXPECT_FALSE(part->text(QAccessible::Name).isEmpty());
+    }
 }
 
 TEST_F(FrameWindowTest, ToolBarDraggedToTheLeftEdgeTurnsVerticalAndTheViewNarrows)

@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace boardtest {
 
 constexpr QRgb kWhite = qRgb(255, 255, 255);
@@ -38,6 +40,21 @@ inline void PaintBlock(QImage& image, int col, int row, int code)
             const bool ring = x == 20 * col + 1 || x == 20 * col + 19 || y == 20 * row + 1
                               || y == 20 * row + 19;
             image.setPixel(x, y, ring ? kBlack : kPlayer[code]);
+        }
+    }
+}
+
+// The keyboard cursor around cell (col, row), from two pixels before its
+// grid lines to two pixels past them: the player's colour three pixels
+// wide between two black rings. What falls outside the image is cut off.
+inline void PaintCursor(QImage& image, int col, int row, int code)
+{
+    const int left = 20 * col - 2, right = 20 * col + 22, top = 20 * row - 2, bottom = 20 * row + 22;
+    for (int y = std::max(top, 0); y <= std::min(bottom, image.height() - 1); ++y) {
+        for (int x = std::max(left, 0); x <= std::min(right, image.width() - 1); ++x) {
+            const int inset = std::min({x - left, right - x, y - top, bottom - y});
+            if (inset <= 4)
+                image.setPixel(x, y, inset == 0 || inset == 4 ? kBlack : kPlayer[code]);
         }
     }
 }

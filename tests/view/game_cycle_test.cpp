@@ -3,31 +3,16 @@
 // dialog answered while the handler that opened them waits. What is on the
 // screen when a modal window opens is read from the screen itself.
 
-#include "framework/constants.h"
-#include "framework/dialog.h"
-#include "framework/document.h"
-#include "framework/resources.h"
-#include "game/turn.h"
-#include "res/program_resources.h"
-#include "res/resource.h"
-#include "view/corvastin_view.h"
-
 #include "tests/support/modal.h"
 #include "tests/support/picture.h"
-#include "tests/support/screen.h"
-#include "tests/view/board_picture.h"
+#include "tests/view/game_fixture.h"
 
 #include <QApplication>
-#include <QListWidget>
-#include <QPointer>
-#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,88 +20,7 @@ namespace {
 
 using namespace boardtest;
 
-constexpr QSize kClient(520, 520);
-constexpr int kCancel = -1; // AnswerSetup: Esc instead of a choice
-
-class GameCycleTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_previousModule = fw::ResourceModule();
-        fw::SetResourceModule(&ProgramResources());
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Base, QColor(90, 60, 30));
-        view->setPalette(palette);
-        view->SetDocument(&document);
-        view->resize(kClient);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        background = view->WindowColour();
-        g_nTurn = 3;
-    }
-
-    void TearDown() override { fw::SetResourceModule(m_previousModule); }
-
-    void ClickAt(int x, int y) { test::Click(view.get(), QPoint(x, y)); }
-    void ClickCell(int col, int row) { ClickAt(20 * col + 10, 20 * row + 10); }
-
-    static QListWidget* List(QWidget* dialog, int id)
-    {
-        for (QListWidget* list : dialog->findChildren<QListWidget*>())
-            if (list->property(fw::kControlIdProperty).toInt() == id)
-                return list;
-        ADD_FAILURE() << "no list " << id;
-        return nullptr;
-    }
-
-    // Answers the next setup dialog: "人" in the first list and entry
-    // `second` of the second list, then the start button; or Esc for
-    // kCancel. `onOpen` runs first, with the dialog just open.
-    void AnswerSetup(int second, std::function<void(QWidget*)> onOpen = {},
-                     const QWidget* notThis = nullptr)
-    {
-        test::OnNextModal(
-            [=](QWidget* dialog) {
-                if (onOpen)
-                    onOpen(dialog);
-                if (second == kCancel) {
-                    test::PressKey(dialog, Qt::Key_Escape);
-                    return;
-                }
-                test::ClickListEntry(List(dialog, IDC_OPPONENT1), 0);
-                test::ClickListEntry(List(dialog, IDC_OPPONENT2), second);
-                test::ClickButton(dialog, QStringLiteral("ゲーム開始"));
-            },
-            5000, notThis);
-    }
-
-    // The new-game command as the frame routes it to the view.
-    void NewGame(int second)
-    {
-        AnswerSetup(second);
-        ASSERT_TRUE(view->OnCmdMsg(fw::ID_FILE_NEW, true));
-    }
-
-    // The codes of the bottom-row blocks of columns 0 .. n-1.
-    std::vector<int> BottomRow(int n) const
-    {
-        std::vector<int> codes;
-        for (int col = 0; col < n; ++col)
-            codes.push_back(view->m_board[col][24]);
-        return codes;
-    }
-
-    QImage Shown() { return test::OnScreen(view.get()); }
-    QImage Board() const { return boardtest::Board(*view, kClient, background); }
-    QImage Empty() const { return EmptyBoard(kClient, background); }
-
-    fw::Document document;
-    std::unique_ptr<CCorvastinView> view = std::make_unique<CCorvastinView>();
-    QRgb background = 0;
-
-private:
-    const fw::rc::Module* m_previousModule = nullptr;
-};
+using GameCycleTest = GameFixture;
 
 TEST_F(GameCycleTest, TheNewGameCommandShowsTheEmptyBoardBeforeTheDialogOpens)
 {

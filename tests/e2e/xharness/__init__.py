@@ -5,10 +5,12 @@
     Program   the program in a server: its windows, waits, answers
     case      marks a function of a case file as an end-to-end case
     find_board, Board, Picture: what the screen shows
+    ScreenReader  an assistive-technology client: the program's AT-SPI tree
 
 See tests/README.md.
 """
 
+from .access import ScreenReader
 from .board import CYAN, WHITE, YELLOW, Board, find_board
 from .case import NOBODY, case
 from .display import Display, Window
@@ -17,4 +19,4 @@ from .program import MAIN_SIZE, Program, kind, titled, until
 from .server import XServer
 
 __all__ = ["CYAN", "WHITE", "YELLOW", "Board", "find_board", "NOBODY", "case", "Display", "Window",
-           "Picture", "MAIN_SIZE", "Program", "kind", "titled", "until", "XServer"]
+           "Picture", "MAIN_SIZE", "Program", "ScreenReader", "kind", "titled", "until", "XServer"]

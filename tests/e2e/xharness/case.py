@@ -26,14 +26,15 @@ from .server import DEFAULT_SIZE, XServer
 NOBODY = 65534
 
 
-def case(wm=None, size=DEFAULT_SIZE, unprivileged=False, server=True, timeout=TIMEOUT):
+def case(wm=None, size=DEFAULT_SIZE, unprivileged=False, server=True, timeout=TIMEOUT, bus=False):
     """Marks a case. wm: the window manager to run ("openbox") or None;
     unprivileged: run the program as nobody when the tests run as root;
     server: False for a case that starts the program without any display;
-    timeout: the deadline of each of its waits."""
+    timeout: the deadline of each of its waits; bus: a private session bus
+    in the session (for the accessibility client, say)."""
     def mark(function):
         function.x_case = dict(wm=wm, size=size, unprivileged=unprivileged, server=server,
-                               timeout=timeout)
+                               timeout=timeout, bus=bus)
         return function
     return mark
 
@@ -60,7 +61,7 @@ def run_case(path, name, binary, out):
         if not options["server"]:
             function(Program(None, binary, out, timeout=options["timeout"]))
         else:
-            with XServer(options["size"], options["wm"], log_dir=out) as server:
+            with XServer(options["size"], options["wm"], log_dir=out, bus=options["bus"]) as server:
                 program = Program(server, binary, out, user=user, timeout=options["timeout"])
                 try:
                     function(program)

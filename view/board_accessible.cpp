@@ -1,0 +1,292 @@
+#include "view/board_accessible.h"
+
+#include "game/turn.h"
+#include "view/corvastin_view.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace board_access {
+
+namespace {
+
+constexpr int kCells = BOARD_COLUMNS * BOARD_ROWS;
+
+// Plain words, as a Japanese reader says a colour; "空き" rather than "空",
+// which a speech synthesiser may read as "sky".
+const char* const kEmptyWords = "空き";
+const char* const kPlayerWords[] = {"シアン", "黄色", "薄い赤"};
+
+class BoardInterface;
+
+// One cell: no object of its own, only its place in the board's table.
+class CellInterface : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    CellInterface(BoardInterface* board, int column, int row)
+        : m_board(board), m_column(column), m_row(row)
+    {
+    }
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
+                                                    : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override;
+
+private:
+    BoardInterface* m_board;
+    int m_column;
+    int m_row;
+};
+
+// The board view as a table. Children are the cells in rows, top to
+// bottom, each row left to right, as Qt's own tables count them.
+class BoardInterface : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit BoardInterface(CCorvastinView* view) : QAccessibleWidget(view, QAccessible::Table) {}
+
+    ~BoardInterface() override
+    {
+        for (QAccessible::Id id : m_cells)
+            if (id != 0)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    CCorvastinView* View() const { return static_cast<CCorvastinView*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return QStringLiteral("盤面");
+        case QAccessible::Description:
+            return board_access::Description(*View());
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    int childCount() const override { return kCells; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= kCells)
+            return nullptr;
+        return cellAt(index / BOARD_COLUMNS, index % BOARD_COLUMNS);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
+        for (int i = 0; i < kCells; ++i)
+            if (m_cells[i] != 0 && m_cells[i] == id)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint at = View()->mapFromGlobal(QPoint(x, y));
+        if (at.x() < 0 || at.y() < 0 || at.x() >= BOARD_COLUMNS * CELL_SIZE
+            || at.y() >= BOARD_ROWS * CELL_SIZE)
+            return nullptr;
+        return cellAt(at.y() / CELL_SIZE, at.x() / CELL_SIZE);
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        const QPoint cell = View()->CursorCell();
+        return cell.x() >= 0 ? cellAt(cell.y(), cell.x()) : nullptr;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QString columnDescription(int column) const override
+    {
+        return QStringLiteral("%1列").arg(column + 1);
+    }
+    QString rowDescription(int row) const override { return QStringLiteral("%1行").arg(row + 1); }
+    int columnCount() const override { return BOARD_COLUMNS; }
+    int rowCount() const override { return BOARD_ROWS; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        if (row < 0 || row >= BOARD_ROWS || column < 0 || column >= BOARD_COLUMNS)
+            return nullptr;
+        QAccessible::Id& id = m_cells[row * BOARD_COLUMNS + column];
+        if (id == 0) {
+            auto* board = const_cast<BoardInterface*>(this);
+            id = QAccessible::registerAccessibleInterface(new CellInterface(board, column, row));
+        }
+        return QAccessible::accessibleInterface(id);
+    }
+    int selectedCellCount() const override { return 0; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    // The cells' interfaces as Qt registered them, 0 for none made yet.
+    mutable std::array<QAccessible::Id, kCells> m_cells{};
+};
+
+bool CellInterface::isValid() const
+{
+    return m_board->isValid();
+}
+
+QWindow* CellInterface::window() const
+{
+    return m_board->window();
+}
+
+QAccessibleInterface* CellInterface::parent() const
+{
+    return m_board;
+}
+
+QAccessibleInterface* CellInterface::table() const
+{
+    return m_board;
+}
+
+QString CellInterface::text(QAccessible::Text t) const
+{
+    if (t != QAccessible::Name)
+        return QString();
+    return QStringLiteral("%1列、%2行、%3")
+        .arg(m_column + 1)
+        .arg(m_row + 1)
+        .arg(ContentWords(m_board->View()->m_board[m_column][m_row]));
+}
+
+QRect CellInterface::rect() const
+{
+    const CCorvastinView* view = m_board->View();
+    return QRect(view->mapToGlobal(QPoint(m_column * CELL_SIZE, m_row * CELL_SIZE)),
+                 QSize(CELL_SIZE, CELL_SIZE));
+}
+
+QAccessible::State CellInterface::state() const
+{
+    QAccessible::State state;
+    const CCorvastinView* view = m_board->View();
+    state.focusable = true;
+    state.invisible = !view->isVisible();
+    state.focused = view->hasFocus() && view->CursorCell() == QPoint(m_column, m_row);
+    return state;
+}
+
+QAccessibleInterface* Factory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("CCorvastinView") && object != nullptr && object->isWidgetType())
+        return new BoardInterface(static_cast<CCorvastinView*>(object));
+    return nullptr;
+}
+
+// The board's table interface while someone listens; null otherwise.
+QAccessibleTableInterface* Table(CCorvastinView& view)
+{
+    if (!QAccessible::isActive())
+        return nullptr;
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(&view);
+    return board != nullptr ? board->tableInterface() : nullptr;
+}
+
+} // namespace
+
+void Install()
+{
+    static const bool installed = (QAccessible::installFactory(&Factory), true);
+    (void)installed;
+}
+
+QString ContentWords(int code)
+{
+    return QString::fromUtf8(code >= 0 && code <= 2 ? kPlayerWords[code] : kEmptyWords);
+}
+
+QString Description(const CCorvastinView& view)
+{
+    if (view.Winner() >= 0)
+        return QStringLiteral("%1の勝ち").arg(ContentWords(view.Winner()));
+    return QStringLiteral("%1人対戦、%2の番").arg(view.m_nPlayers).arg(ContentWords(view.CurrentPlayer()));
+}
+
+Cells Snapshot(const CCorvastinView& view)
+{
+    if (!QAccessible::isActive())
+        return std::nullopt;
+    Cells cells(std::in_place);
+    for (int row = 0; row < BOARD_ROWS; ++row)
+        for (int column = 0; column < BOARD_COLUMNS; ++column)
+            (*cells)[row * BOARD_COLUMNS + column] = view.m_board[column][row];
+    return cells;
+}
+
+void CellsChanged(CCorvastinView& view, const Cells& before)
+{
+    QAccessibleTableInterface* table = Table(view);
+    if (table == nullptr || !before)
+        return;
+    for (int row = 0; row < BOARD_ROWS; ++row) {
+        for (int column = 0; column < BOARD_COLUMNS; ++column) {
+            if ((*before)[row * BOARD_COLUMNS + column] == view.m_board[column][row])
+                continue;
+            QAccessibleEvent event(table->cellAt(row, column), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void CursorMoved(CCorvastinView& view)
+{
+    QAccessibleTableInterface* table = Table(view);
+    const QPoint cell = view.CursorCell();
+    if (table == nullptr || cell.x() < 0 || !view.hasFocus())
+        return;
+    QAccessibleEvent event(table->cellAt(cell.y(), cell.x()), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void StateChanged(CCorvastinView& view)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(&view, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace board_access
