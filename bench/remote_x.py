@@ -70,14 +70,7 @@ def press_to_pixels(display, window, board, column):
 def measure(client, proxy, clicks, label):
     """(start-up ms, [click ms]) of one start."""
     display = client.display
-    display.move(1023, 767)  # off the window, which opens at 0, 0
-    proxy.wait_quiet(QUIET)
-    proxy.mark(f"{label}: start-up")
-    client.start()
-    try:
-        window, board, startup = client.wait_painted()
-        proxy.mark(f"{label}: settle")
-        proxy.wait_quiet(QUIET)
+    with xclients.running(client, proxy, label, QUIET) as (window, board, startup):
         # The pointer enters the window once (the toolkit then asks about
         # the pointer devices), before the clicks are counted.
         display.move(window.x + board.x + 250, window.y + board.y + 100)
@@ -90,10 +83,7 @@ def measure(client, proxy, clicks, label):
             proxy.wait_quiet(QUIET)
             times.append(press_to_pixels(display, window, board, column))
             proxy.wait_quiet(QUIET)
-        proxy.mark(f"{label}: quit")
-        return startup, times
-    finally:
-        client.stop()
+    return startup, times
 
 
 def main():

@@ -6,6 +6,7 @@ server, which does not pass the proxy: what it asks costs the measured
 program nothing on the link and is not counted.
 """
 
+import contextlib
 import os
 import sys
 import time
@@ -79,3 +80,25 @@ class Client:
         process = self.program.process
         process.terminate()
         process.wait(TIMEOUT)
+
+
+@contextlib.contextmanager
+def running(client, proxy, label, quiet, poll=0.001):
+    """The client started with the link quiet and the pointer off its
+    window (which opens at 0, 0): (window, board, ms from exec to the
+    board's pixels on the server) while it runs. In the proxy the phases
+    `label`: start-up, until the board is on the server; settle, until the
+    link has been quiet for `quiet` seconds; then what the caller does; and
+    quit, from the end on."""
+    client.display.move(1023, 767)
+    proxy.wait_quiet(quiet)
+    proxy.mark(f"{label}: start-up")
+    client.start()
+    try:
+        painted = client.wait_painted(poll)
+        proxy.mark(f"{label}: settle")
+        proxy.wait_quiet(quiet)
+        yield painted
+        proxy.mark(f"{label}: quit")
+    finally:
+        client.stop()

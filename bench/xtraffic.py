@@ -51,15 +51,7 @@ def measure(client, proxy, label):
     """One start of the client: the phases, as marks in the proxy, named
     after `label`."""
     display = client.display
-    display.move(1023, 767)  # off the window, which opens at 0, 0
-    proxy.wait_quiet(QUIET)
-    proxy.mark(f"{label}: start-up")
-    client.start()
-    try:
-        window, board, _ = client.wait_painted(poll=0.02)
-        proxy.mark(f"{label}: settle")
-        proxy.wait_quiet(QUIET)
-
+    with xclients.running(client, proxy, label, QUIET, poll=0.02) as (window, board, _):
         proxy.mark(f"{label}: moves")
         for i in range(MOVES):
             # A walk that visits another cell every time, inside the board.
@@ -67,9 +59,6 @@ def measure(client, proxy, label):
             display.move(window.x + x, window.y + y)
             time.sleep(0.02)
         proxy.wait_quiet(QUIET)
-        proxy.mark(f"{label}: quit")
-    finally:
-        client.stop()
 
 
 def main():

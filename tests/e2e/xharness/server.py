@@ -63,7 +63,25 @@ def stop_process(process, timeout=5.0):
         process.wait()
 
 
-class XServer:
+class Session:
+    """A session of the harness used as a context manager: start() on the
+    way in, stop() on the way out, and a start that fails stops what it
+    had started."""
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+
+class XServer(Session):
     """Use as a context manager; on the way out everything started is
     stopped and the scratch home removed.
 
@@ -100,18 +118,6 @@ class XServer:
     @property
     def tcp_name(self):
         return f"127.0.0.1:{self.number}"
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def start(self):
         self.home = scratch_home("corvastin-x-")

@@ -24,7 +24,8 @@ import subprocess
 import time
 
 from .display import Display
-from .server import FOREIGN, START_TIMEOUT, scratch_home, stop_process, wait_for_window_manager
+from .server import (FOREIGN, START_TIMEOUT, Session, scratch_home, stop_process,
+                     wait_for_window_manager)
 
 DEFAULT_SIZE = "1024x768"
 SOCKET = "wayland-0"  # in the session's own runtime folder
@@ -49,7 +50,7 @@ path=
 _XWAYLAND_UP = re.compile(r"xserver listening on display (:\d+)")
 
 
-class Weston:
+class Weston(Session):
     """Use as a context manager; on the way out everything started is
     stopped and the scratch home removed.
 
@@ -83,18 +84,6 @@ class Weston:
     @property
     def wayland_socket(self):
         return os.path.join(self.runtime, SOCKET)
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def start(self):
         self.home = scratch_home("corvastin-wl-")
