@@ -26,9 +26,10 @@ warm-up round of both that is not counted. For every start:
             for each round trip the program waited for meanwhile (the
             proxy's count of waits during the clicks shows them).
 
-Prints every start, the medians, the median of the per-round ratios
-program / bare window for the start-up, each program's requests and waits
-per click as the proxy counted them, and the requests and waits by name
+Prints every start, the medians (with the start-ups' range and the clicks'
+95th percentile, maximum and how many took longer than 2 D + 5 ms), the
+median of the per-round ratios program / bare window for the start-up,
+each program's requests and waits per click as the proxy counted them, and the requests and waits by name
 of the last run's start-up and clicks.
 """
 
@@ -121,8 +122,12 @@ def main():
     for name, _ in programs:
         counted = [report[f"{name} #{run}: clicks"] for run in range(1, args.runs + 1)]
         per_click = args.runs * args.clicks
-        print(f"{name:<10} start-up {statistics.median(startups[name]):7.1f} ms   click "
-              f"{statistics.median(clicks[name]):5.1f} ms (max {max(clicks[name]):.1f})   "
+        times = sorted(clicks[name])
+        print(f"{name:<10} start-up {statistics.median(startups[name]):7.1f} ms "
+              f"({min(startups[name]):.0f} .. {max(startups[name]):.0f})   click "
+              f"{statistics.median(times):5.1f} ms (95th percentile {times[int(0.95 * len(times))]:.1f}, "
+              f"max {times[-1]:.1f}, over {2 * args.delay_ms + 5:g} ms: "
+              f"{sum(t > 2 * args.delay_ms + 5 for t in times)})   "
               f"per click {sum(c['requests'] for c in counted) / per_click:.1f} requests, "
               f"{sum(c['waits'] for c in counted) / per_click:.2f} waits")
     (program, _), (baseline, _) = programs
