@@ -30,7 +30,7 @@ from .server import (FOREIGN, START_TIMEOUT, Session, scratch_home, stop_process
 DEFAULT_SIZE = "1024x768"
 SOCKET = "wayland-0"  # in the session's own runtime folder
 # A plain desktop without a panel (whose launcher would take a click at its
-# corner), animations (a closed window would linger in pictures) or the
+# corner), animations (windows would fade in and out of pictures) or the
 # on-screen keyboard.
 _CONFIG = """\
 [core]
