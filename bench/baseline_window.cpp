@@ -1,8 +1,10 @@
-// The yardstick for the start-up figures: the least a Qt Widgets program
-// with this program's window furniture costs. A main window with a menu bar
-// (two menus), a tool bar with one button, a status bar, and a 500 x 500
-// widget that paints the same white board with its grey grid, so the
-// start-up driver can tell "painted" the same way for both programs.
+// The yardstick for the start-up and click figures: the least a Qt Widgets
+// program with this program's window furniture costs. A main window with a
+// menu bar (two menus), a tool bar with one button, a status bar, and a
+// 500 x 500 widget that paints the same white board with its grey grid, so
+// the start-up driver can tell "painted" the same way for both programs. A
+// press on a cell fills it, as a plain Qt widget does it: an update of the
+// cell, painted on the event loop's next turn.
 //
 // With --latin the menus and texts are ASCII; by default they are Japanese
 // like the program's, so a CJK font is loaded in both.
@@ -11,12 +13,15 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWidget>
 
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -34,7 +39,20 @@ protected:
             painter.drawLine(i, 0, i, 499);
             painter.drawLine(0, i, 499, i);
         }
+        for (const auto& [col, row] : m_filled)
+            painter.fillRect(20 * col + 1, 20 * row + 1, 19, 19, Qt::yellow);
     }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QPoint at = event->position().toPoint();
+        const int col = at.x() / 20, row = at.y() / 20;
+        if (col < 25 && row < 25 && m_filled.insert({col, row}).second)
+            update(20 * col + 1, 20 * row + 1, 19, 19);
+    }
+
+private:
+    std::set<std::pair<int, int>> m_filled;
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace fw {
 
@@ -36,9 +37,14 @@ const QString kPreviewEntry = QStringLiteral("PreviewPages");
 // windows went wrong: one line, after the program's file name.
 QString g_program = QStringLiteral("corvastin");
 
+QString ComplaintLine(const QString& text)
+{
+    return QStringLiteral("%1: %2").arg(g_program, text);
+}
+
 void Complain(const QString& text)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(g_program), qPrintable(text));
+    std::fprintf(stderr, "%s\n", qPrintable(ComplaintLine(text)));
 }
 
 } // namespace
@@ -89,11 +95,19 @@ int Application::Run(int argc, char** argv)
         }
         m_argc = static_cast<int>(m_argv.size());
         m_argv.push_back(nullptr);
-        if (const std::optional<QString> why = WhyNoDisplay(m_argc, m_argv.data())) {
-            Complain(*why);
+        const DisplayOutlook outlook = LookAtDisplay(m_argc, m_argv.data());
+        if (outlook.failure) {
+            Complain(*outlook.failure);
             return EXIT_FAILURE;
         }
-        ownApp = std::make_unique<QApplication>(m_argc, m_argv.data());
+        {
+            // Qt ends the process when it cannot open the X display; the
+            // watch ends it first, with one line and a plain failure.
+            std::optional<XStartWatch> watch;
+            if (!outlook.xDisplay.isEmpty())
+                watch.emplace(outlook.xDisplay, ComplaintLine(CannotOpen(outlook.xDisplay)));
+            ownApp = std::make_unique<QApplication>(m_argc, m_argv.data());
+        }
         m_arguments = QCoreApplication::arguments().mid(1);
     } else {
         m_arguments = args;

@@ -1,6 +1,11 @@
 #include "framework/display_check.h"
 
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -53,7 +58,7 @@ bool XDisplayAnswers(const QByteArray& display)
     return xcb_connection_has_error(probe.get()) == 0;
 }
 
-std::optional<QString> WhyNoDisplay(int argc, char** argv)
+DisplayOutlook LookAtDisplay(int argc, char** argv)
 {
     QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     QByteArray display = qgetenv("DISPLAY");
@@ -65,15 +70,81 @@ std::optional<QString> WhyNoDisplay(int argc, char** argv)
             display = argv[i + 1];
     }
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return std::nullopt;
+        return {};
     if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return std::nullopt; // Qt may take Wayland
+        return {}; // Qt may take Wayland
     if (display.isEmpty())
-        return QStringLiteral("cannot show a window: no display (DISPLAY is not set)");
-    if (!XDisplayAnswers(display))
-        return QStringLiteral("cannot show a window: cannot open the display %1")
-            .arg(QString::fromLocal8Bit(display));
-    return std::nullopt;
+        return {QStringLiteral("cannot show a window: no display (DISPLAY is not set)"), {}};
+    return {std::nullopt, display};
+}
+
+QString CannotOpen(const QByteArray& display)
+{
+    return QStringLiteral("cannot show a window: cannot open the display %1").arg(QString::fromLocal8Bit(display));
+}
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category, file, function;
+    int line;
+    QString text;
+};
+
+// The one watch there can be: the toolkit starts once a process.
+struct Watch {
+    QByteArray display;
+    QByteArray complaint; // with its line end
+    QtMessageHandler previous = nullptr;
+    std::vector<HeldMessage> held;
+};
+Watch* g_watch = nullptr;
+
+void PassOn(const std::vector<HeldMessage>& held)
+{
+    for (const HeldMessage& m : held) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+}
+
+void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        // Only now is the display asked, once, whether it answers at all.
+        if (!XDisplayAnswers(g_watch->display)) {
+            std::fputs(g_watch->complaint.constData(), stderr);
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE); // Qt is half started: nothing may run now
+        }
+        // Some other failure: Qt's own report and end.
+        qInstallMessageHandler(g_watch->previous);
+        PassOn(g_watch->held);
+        qt_message_output(type, context, text);
+        return;
+    }
+    g_watch->held.push_back({type, context.category, context.file, context.function, context.line, text});
+}
+
+} // namespace
+
+XStartWatch::XStartWatch(const QByteArray& display, const QString& complaint)
+{
+    g_watch = new Watch;
+    g_watch->display = display;
+    g_watch->complaint = (complaint + QLatin1Char('\n')).toLocal8Bit();
+    g_watch->previous = qInstallMessageHandler(Hold);
+}
+
+XStartWatch::~XStartWatch()
+{
+    qInstallMessageHandler(g_watch->previous);
+    const std::unique_ptr<Watch> watch(g_watch);
+    g_watch = nullptr;
+    PassOn(watch->held);
 }
 
 } // namespace fw

@@ -13,8 +13,11 @@
 // wins.
 //
 // Qt aborts the process when its window-system plugin cannot start; for
-// the usual X11 case the framework finds out first, so that the user reads
-// one line and the exit status says failure rather than a crash.
+// the usual X11 case the framework steps in, so that the user reads one
+// line and the exit status says failure rather than a crash. It does so
+// without asking the X server anything before the toolkit connects: over a
+// remote link every round trip, a connection's set-up included, holds the
+// first window up.
 
 #include <QByteArray>
 #include <QProcessEnvironment>
@@ -38,9 +41,37 @@ QByteArray PlatformToRequest(const QStringList& args, const QProcessEnvironment&
 // stays open for the process's life (see the definition).
 bool XDisplayAnswers(const QByteArray& display);
 
-// Why no window can be shown, or nothing when the display answers (or a
-// platform other than X11 was asked for, which Qt checks itself). `argv`
-// may carry Qt's own -platform and -display options.
-std::optional<QString> WhyNoDisplay(int argc, char** argv);
+// What the toolkit's start can be told of the display beforehand, without
+// asking any server. `argv` may carry Qt's own -platform and -display
+// options.
+struct DisplayOutlook {
+    // No window can be shown (X11 is to be used and no X display is named):
+    // why.
+    std::optional<QString> failure;
+    // The X display the toolkit is to open, empty when it is not to use
+    // X11 (another platform was asked for, which Qt checks itself, or
+    // Wayland may serve).
+    QByteArray xDisplay;
+};
+DisplayOutlook LookAtDisplay(int argc, char** argv);
+
+// Why no window can be shown on the X display `display` that the toolkit
+// could not open.
+QString CannotOpen(const QByteArray& display);
+
+// While it lives, the toolkit's start on the X display `display` is
+// watched: should the window system fail to start there (Qt then reports a
+// fatal error and ends the process) because the display does not answer,
+// the process ends at once with `complaint` on stderr, one line, and
+// EXIT_FAILURE, and nothing of what Qt said. Any other failure goes on as
+// Qt has it. What Qt says meanwhile is held back and passed on when the
+// watch ends.
+class XStartWatch {
+public:
+    XStartWatch(const QByteArray& display, const QString& complaint);
+    ~XStartWatch();
+    XStartWatch(const XStartWatch&) = delete;
+    XStartWatch& operator=(const XStartWatch&) = delete;
+};
 
 } // namespace fw

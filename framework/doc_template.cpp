@@ -122,7 +122,7 @@ void DocTemplate::InitialUpdateFrame(FrameWindow* frame, Document* document, boo
     if (makeVisible) {
         frame->show();
         frame->raise();
-        frame->activateWindow();
+        frame->ActivateOnceExposed();
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -326,10 +327,23 @@ void FrameWindow::ShowIdleMessage()
     SetMessageText(LoadStringOrEmpty(AFX_IDS_IDLEMESSAGE));
 }
 
+void FrameWindow::ActivateOnceExposed()
+{
+    const QWindow* window = windowHandle();
+    m_activatePending = window == nullptr || !window->isExposed();
+    if (!m_activatePending)
+        activateWindow();
+}
+
 void FrameWindow::OnIdleUpdate()
 {
     if (!m_bCreated)
         return;
+    // Exposed means painted: the expose event paints the window.
+    if (m_activatePending && windowHandle() != nullptr && windowHandle()->isExposed()) {
+        m_activatePending = false;
+        activateWindow();
+    }
     UpdateCommandActions(*this, m_menuActions);
     UpdateCommandActions(*this, m_accelerators);
     for (ControlBar* bar : m_bars)

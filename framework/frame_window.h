@@ -118,8 +118,14 @@ public:
     StatusBar* GetMessageBar() const;
     ControlBar* GetControlBar(unsigned id) const;
 
+    // Gives the window the keyboard: at once when it is on the screen,
+    // else right after its first paint. Asking for the focus waits for the
+    // display server's answer, which over a remote link would hold the
+    // first paint up by a round trip.
+    void ActivateOnceExposed();
+
     // The idle update: enabled states of actions and bar buttons, lock-key
-    // panes.
+    // panes, a pending activation.
     void OnIdleUpdate();
 
     // For bars: registration with the frame, and applying docking rights.
@@ -152,6 +158,7 @@ private:
     QSize m_outerSize;
     QSize m_appliedMargins{-1, -1};
     bool m_bCreated = false;
+    bool m_activatePending = false;
     std::uint32_t m_dwDockAlign = 0;
     QPointer<View> m_pView;
     CreateContext m_context;

@@ -10,8 +10,8 @@ from xharness import CYAN, MAIN_SIZE, WHITE, YELLOW, case, titled, until
 MAIN = "Corvastin - Untitled"
 
 
-def start_main(p, *args, title=MAIN):
-    p.start(*args)
+def start_main(p, *args, title=MAIN, env=None):
+    p.start(*args, env=env)
     return p.wait_for(titled(title), what=f"the main window {title!r}")
 
 
@@ -64,6 +64,28 @@ def starts_with_the_untitled_window_of_fixed_size_and_no_setup_dialog(p):
     assert any(w.id == main.id for w in p.windows()), "the main window went away"
     assert not [w for w in p.windows() if w.name == "Dialog"], p.windows()
     p.shot("start")
+    assert p.quit() == 0
+
+
+# What the program itself asks the server and waits for at start-up: the
+# keyboard focus for its window and the lock keys' states.
+OWN_QUESTIONS = {"SetInputFocus", "XKEYBOARD.GetIndicatorState"}
+
+
+@case()
+def the_board_reaches_the_server_before_the_program_asks_for_the_focus_or_the_lock_keys(p):
+    # Over a remote link every question that waits for the answer holds
+    # what comes after it up by a round trip: the program's own come after
+    # its first paint. The harness's proxy sees the requests in their order.
+    proxy = p.server.proxy()
+    main = start_main(p, env={"DISPLAY": proxy.name})
+    board_of(p, main)
+    until(lambda: OWN_QUESTIONS <= set(proxy.report()["start"]["by_request"]),
+          what="the program's questions for the focus and the lock keys")
+    first_paint = proxy.report()["start"]["to_first_image"]
+    assert first_paint is not None, "no image put after the window was mapped"
+    asked_before = OWN_QUESTIONS & set(first_paint["by_request"])
+    assert not asked_before, f"asked before the first paint: {asked_before}"
     assert p.quit() == 0
 
 

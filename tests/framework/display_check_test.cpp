@@ -1,11 +1,16 @@
 // The window system the program asks the toolkit for, from its arguments
 // and its environment: X11 wherever an X display is there, the user's own
-// choice always first.
+// choice always first. And the watch over the toolkit's start on X11, which
+// holds back what Qt says until the start is over.
 
 #include "framework/display_check.h"
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QtGlobal>
+
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +56,32 @@ TEST(PlatformToRequest, XWhereverThereIsAnXDisplayAndTheUserNamedNoPlatform)
         const QByteArray platform = fw::PlatformToRequest(c.args, env, [&](const QByteArray&) { return c.xAnswers; });
         EXPECT_EQ(platform, QByteArray(c.expected));
     }
+}
+
+// What reached the message handler that was there before the watch.
+std::vector<std::pair<QtMsgType, QString>> g_said;
+
+void Note(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    g_said.emplace_back(type, text);
+}
+
+TEST(XStartWatch, HoldsWhatTheToolkitSaysUntilItsStartIsOverThenPassesItOnInOrder)
+{
+    g_said.clear();
+    const QtMessageHandler before = qInstallMessageHandler(Note);
+    {
+        const fw::XStartWatch watch(":0", QStringLiteral("corvastin: cannot show a window"));
+        qWarning("first");
+        qInfo("second");
+        EXPECT_TRUE(g_said.empty());
+    }
+    qWarning("after");
+    qInstallMessageHandler(before);
+    const std::vector<std::pair<QtMsgType, QString>> expected = {
+        {QtWarningMsg, QStringLiteral("first")}, {QtInfoMsg, QStringLiteral("second")},
+        {QtWarningMsg, QStringLiteral("after")}};
+    EXPECT_EQ(g_said, expected);
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // The main frame on a real X server without a window manager: its outer
 // geometry and size hints as the server sees them, its menu bar staying in
 // the window where the session offers a global menu, the lock-key panes
-// following the server's keyboard indicators, and the quiet between events.
+// following the server's keyboard indicators, the quiet between events, and
+// the keyboard taken by the main window itself, where no window manager
+// gives it.
 
 #include "tests/app/inspected_frame.h"
 #include "tests/support/trimmable_module.h"
 
+#include "app/corvastin_doc.h"
 #include "framework/constants.h"
+#include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/lock_keys.h"
 #include "res/program_resources.h"
@@ -14,6 +18,7 @@
 #include "view/corvastin_view.h"
 
 #include <QDBusConnection>
+#include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -288,6 +293,24 @@ TEST_F(MainFrameX11, PointerMovesOverAnUnchangingBoardSendTheServerNoRequest)
         EXPECT_TRUE(moveTo(i)) << "the view never saw the pointer at cell " << i;
     EXPECT_EQ(RequestNumberNow() - before - 1, 0u) << "requests sent while the pointer moved";
     XCloseDisplay(hand);
+}
+
+TEST(MainWindowX11, TakesTheKeyboardByItselfOnceShown)
+{
+    // Without a window manager nobody else gives a new window the focus,
+    // and without it the accelerators do nothing.
+    test::TrimmableModule resources{ProgramResources()};
+    DocTemplate docTemplate(IDR_MAINFRAME, &CCorvastinDoc::classCCorvastinDoc, &CMainFrame::classCMainFrame,
+                            &CCorvastinView::classCCorvastinView);
+    ASSERT_NE(docTemplate.OpenDocumentFile(QString()), nullptr);
+    FrameWindow* frame = docTemplate.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(IdleUntil([&] { return QApplication::activeWindow() == frame; }));
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(X11(), &focus, &revert);
+    EXPECT_EQ(focus, frame->winId());
+    docTemplate.CloseAllDocuments();
 }
 
 } // namespace

@@ -13,6 +13,7 @@ A case fails by raising (assert); the runner then keeps a screenshot and
 names the program's output.
 """
 
+import contextlib
 import glob
 import importlib.util
 import os
@@ -22,21 +23,40 @@ import traceback
 
 from .program import Program, TIMEOUT
 from .server import DEFAULT_SIZE, XServer
+from .weston import Weston
 
 NOBODY = 65534
 
 
-def case(wm=None, size=DEFAULT_SIZE, unprivileged=False, server=True, timeout=TIMEOUT, bus=False):
+def case(wm=None, size=DEFAULT_SIZE, unprivileged=False, server=True, timeout=TIMEOUT, bus=False,
+         weston=None):
     """Marks a case. wm: the window manager to run ("openbox") or None;
     unprivileged: run the program as nobody when the tests run as root;
     server: False for a case that starts the program without any display;
     timeout: the deadline of each of its waits; bus: a private session bus
-    in the session (for the accessibility client, say)."""
+    in the session (for the accessibility client, say); weston: run the
+    program in a Wayland session with XWayland instead, "nested" in an X
+    server of `size` (whose XTest input is the seat's: `p.server.outer`) or
+    "headless"."""
+    if weston not in (None, "nested", "headless"):
+        raise ValueError(f"unknown weston session {weston!r}")
+
     def mark(function):
         function.x_case = dict(wm=wm, size=size, unprivileged=unprivileged, server=server,
-                               timeout=timeout, bus=bus)
+                               timeout=timeout, bus=bus, weston=weston)
         return function
     return mark
+
+
+def _session(stack, options, out):
+    """The session a case's program runs in, entered on `stack`."""
+    if options["weston"] == "headless":
+        return stack.enter_context(Weston(log_dir=out))
+    server = stack.enter_context(XServer(options["size"], options["wm"], log_dir=out,
+                                         bus=options["bus"]))
+    if options["weston"] == "nested":
+        return stack.enter_context(Weston(server, log_dir=out))
+    return server
 
 
 def _load(path):
@@ -61,8 +81,9 @@ def run_case(path, name, binary, out):
         if not options["server"]:
             function(Program(None, binary, out, timeout=options["timeout"]))
         else:
-            with XServer(options["size"], options["wm"], log_dir=out, bus=options["bus"]) as server:
-                program = Program(server, binary, out, user=user, timeout=options["timeout"])
+            with contextlib.ExitStack() as stack:
+                session = _session(stack, options, out)
+                program = Program(session, binary, out, user=user, timeout=options["timeout"])
                 try:
                     function(program)
                 except BaseException:

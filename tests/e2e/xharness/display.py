@@ -11,6 +11,7 @@ import time
 
 from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
 from Xlib.ext import xtest
+from Xlib.protocol import display as xprotocol, event as xevent
 
 from .picture import Picture
 
@@ -21,6 +22,25 @@ _KEY_NAMES = {" ": "space", "/": "slash", ".": "period", "-": "minus", "_": "und
               "'": "apostrophe", "\n": "Return", "\t": "Tab"}
 _WM_STATE_NORMAL, _WM_STATE_ICONIC = 1, 3
 FOCUS_TIMEOUT = 2.0
+
+
+def _own_tables(init):
+    """python-xlib keeps a connection's extension opcodes, event and error
+    codes in tables of its class, shared by every connection of the
+    process; two servers with other extensions (Xvfb and XWayland) then mix
+    theirs up, and XTest input may go out under another server's opcode.
+    Each connection gets tables of its own."""
+    def __init__(self, *args, **kwargs):
+        self.extension_major_opcodes = {}
+        self.error_classes = xerror.xerror_class.copy()
+        self.event_classes = xevent.event_class.copy()
+        init(self, *args, **kwargs)
+    return __init__
+
+
+if not getattr(xprotocol.Display, "_own_tables", False):
+    xprotocol.Display.__init__ = _own_tables(xprotocol.Display.__init__)
+    xprotocol.Display._own_tables = True
 
 
 class Window:
@@ -215,6 +235,15 @@ class Display:
         walk(frame)
         return parts
 
+    def client_pids(self):
+        """The process ids of the server's clients on this machine, as the
+        server itself knows them (X-Resource): which programs are its
+        clients, windows or not."""
+        from Xlib.ext import res
+        reply = self._d.res_query_client_ids([{"client": 0, "mask": res.LocalClientPIDMask}])
+        return {pid for found in reply.ids if found.spec.mask & res.LocalClientPIDMask
+                for pid in found.value}
+
     def focused(self):
         """The id of the window that has the keyboard focus."""
         focus = self._d.get_input_focus().focus
@@ -270,12 +299,17 @@ class Display:
 
     # Pictures ---------------------------------------------------------------
 
-    def picture(self, window=None):
-        """The pixels of `window` (its client area), or of the whole screen."""
+    def picture(self, window=None, area=None):
+        """The pixels of `window` (its client area), or of the whole screen;
+        with `area` (x, y, width, height), of that part of it only, which
+        costs the server and this connection that much less."""
         target = self._root if window is None else self._window(window.id)
-        geometry = target.get_geometry()
-        image = target.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
-        return Picture(geometry.width, geometry.height, image.data)
+        if area is None:
+            geometry = target.get_geometry()
+            area = (0, 0, geometry.width, geometry.height)
+        x, y, width, height = area
+        image = target.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return Picture(width, height, image.data)
 
     # Input, through XTest ----------------------------------------------------
     # Sent without waiting for the server: whatever this connection asks

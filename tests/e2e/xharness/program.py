@@ -100,6 +100,7 @@ class Program:
         self.timeout = timeout
         self.process = None
         self._shots = 0
+        self._output_from = 0
         os.makedirs(out, exist_ok=True)
         self.log = os.path.join(out, "program.log")
         if server is not None and user is not None:
@@ -136,14 +137,16 @@ class Program:
         return ["setpriv", f"--reuid={self.user}", f"--regid={self.user}", "--clear-groups",
                 "--"] + command
 
-    def start(self, *args, cwd=None):
+    def start(self, *args, cwd=None, env=None):
+        """Starts the program with `args`, and `env` over its environment."""
         assert self.process is None or self.process.poll() is not None, "the program runs already"
         with open(self.log, "ab") as log:
             log.write(f"--- {' '.join(self.command(*args))}\n".encode())
             log.flush()
-            env = {k: v for k, v in self.server.env().items() if k not in _CHOICES}
-            env.update({"LANG": "C.UTF-8"}, **self.extra_env)
-            self.process = subprocess.Popen(self.command(*args), env=env,
+            self._output_from = log.tell()
+            environment = {k: v for k, v in self.server.env().items() if k not in _CHOICES}
+            environment.update({"LANG": "C.UTF-8"}, **self.extra_env, **(env or {}))
+            self.process = subprocess.Popen(self.command(*args), env=environment,
                                             cwd=cwd or self.home, stdin=subprocess.DEVNULL,
                                             stdout=log, stderr=subprocess.STDOUT)
         return self.process
@@ -155,8 +158,11 @@ class Program:
         except subprocess.TimeoutExpired:
             raise TimeoutError(f"the program still runs after {timeout or self.timeout} s") from None
 
-    def output(self):
+    def output(self, last_start=False):
+        """What the program wrote; with `last_start`, only since its latest
+        start."""
         with open(self.log, "rb") as log:
+            log.seek(self._output_from if last_start else 0)
             return log.read().decode(errors="replace")
 
     def state(self):
@@ -261,9 +267,14 @@ class Program:
     # The screen --------------------------------------------------------------
 
     def shot(self, name):
-        """The whole screen as `out`/NN-`name`.png, for the reader; its path.
+        """The whole screen as `out`/NN-`name`.png, for the reader; its path
+        (None in a session with no screen).
         A window that has just come up may not have painted yet: the picture
         waits (a little) until none of the program's windows is one colour."""
+        screen = self.server.screen if self.server is not None else None
+        if screen is None:
+            return None  # a session without a screen to take a picture of
+
         def painted():
             for window in self.windows() if self.process and self.process.poll() is None else []:
                 rgb = self.display.picture(window).rgb()
@@ -275,4 +286,4 @@ class Program:
         except Exception:
             pass  # the picture is for the reader: take what there is
         self._shots += 1
-        return self.display.picture().save(os.path.join(self.out, f"{self._shots:02d}-{name}.png"))
+        return screen.picture().save(os.path.join(self.out, f"{self._shots:02d}-{name}.png"))

@@ -14,6 +14,7 @@ import time
 
 from Xlib import display as xdisplay, error as xerror
 
+from . import proxy as xproxy
 from .display import Display
 
 DEFAULT_SIZE = "1280x1024x24"
@@ -21,10 +22,66 @@ START_TIMEOUT = 15.0
 
 # What names another display or desktop session, which a client of this
 # session must not reach.
-_FOREIGN = ("WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "SESSION_MANAGER", "XAUTHORITY")
+FOREIGN = ("WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "SESSION_MANAGER", "XAUTHORITY")
 
 
-class XServer:
+def scratch_home(prefix):
+    """A fresh home folder with config/ (anyone may write there, for a
+    program run as another user) and runtime/ (private, as a runtime folder
+    must be)."""
+    home = tempfile.mkdtemp(prefix=prefix)
+    os.chmod(home, 0o755)
+    for sub, mode in (("config", 0o777), ("runtime", 0o700)):
+        os.mkdir(os.path.join(home, sub), mode)
+        os.chmod(os.path.join(home, sub), mode)
+    return home
+
+
+def wait_for_window_manager(display, process, name):
+    """Until a window manager manages the screen of `display`. It has the
+    screen once it names itself on the root window, and it manages it once
+    it frames a window mapped after that: a window mapped in between can
+    stay unmapped for good (1 run in 300 with openbox). `process` is the
+    one that runs it, `name` what to call it in a report."""
+    deadline = time.monotonic() + START_TIMEOUT
+    while display.window_manager() is None or not display.window_manager_answers():
+        if process.poll() is not None:
+            raise RuntimeError(f"{name} ended with {process.returncode}")
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"{name} did not take the screen")
+        time.sleep(0.01)
+
+
+def stop_process(process, timeout=5.0):
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class Session:
+    """A session of the harness used as a context manager: start() on the
+    way in, stop() on the way out, and a start that fails stops what it
+    had started."""
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+
+class XServer(Session):
     """Use as a context manager; on the way out everything started is
     stopped and the scratch home removed.
 
@@ -47,39 +104,29 @@ class XServer:
         self.bus_address = None
         self._xvfb = self._wm = self._bus = None
         self._logs = []
+        self._proxies = []
 
     @property
     def name(self):
         return f":{self.number}"
 
     @property
+    def screen(self):
+        """The connection whose pictures show what a person sees."""
+        return self.display
+
+    @property
     def tcp_name(self):
         return f"127.0.0.1:{self.number}"
 
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
     def start(self):
-        self.home = tempfile.mkdtemp(prefix="corvastin-x-")
-        os.chmod(self.home, 0o755)
-        for sub, mode in (("config", 0o777), ("runtime", 0o700)):
-            os.mkdir(os.path.join(self.home, sub), mode)
-            os.chmod(os.path.join(self.home, sub), mode)
+        self.home = scratch_home("corvastin-x-")
         # A server that does not answer is replaced rather than blamed on
         # what runs in it.
         for attempt in range(3):
             if self._start_xvfb():
                 break
-            self._stop_process(self._xvfb)
+            stop_process(self._xvfb)
         else:
             raise RuntimeError("Xvfb did not start")
         self.display = Display(self.name)
@@ -92,7 +139,7 @@ class XServer:
         """The environment of a client in this session: the caller's, less
         what belongs to another desktop, with this display and home, and
         `extra`."""
-        env = {k: v for k, v in os.environ.items() if k not in _FOREIGN}
+        env = {k: v for k, v in os.environ.items() if k not in FOREIGN}
         env.update({"DISPLAY": self.name, "HOME": self.home,
                     "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
                     "XDG_RUNTIME_DIR": os.path.join(self.home, "runtime"),
@@ -101,6 +148,20 @@ class XServer:
                     "DBUS_SESSION_BUS_ADDRESS": self.bus_address or "unix:path=/nonexistent"})
         env.update(extra or {})
         return env
+
+    def proxy(self, delay_ms=0.0, tcp=False):
+        """A proxy in front of this server that counts the X traffic through
+        it and, with `delay_ms`, holds each direction back that long
+        (xharness/proxy.py, in a process of its own); it runs until the
+        server stops. Its clients use `name`; with `tcp` (the server needs
+        tcp=True) it reaches the server over loopback TCP and its clients
+        use `tcp_name`, as remote clients of a remote server, without
+        shared memory."""
+        if tcp and not self.tcp:
+            raise ValueError("a proxy over TCP needs a server that listens on TCP")
+        proxy = xproxy.ProxyProcess(self.tcp_name if tcp else self.name, tcp, delay_ms)
+        self._proxies.append(proxy)
+        return proxy
 
     def state(self):
         """What a report of a failure should know of the session."""
@@ -116,9 +177,12 @@ class XServer:
         if self.display:
             self.display.close()
             self.display = None
-        self._stop_process(self._wm)
-        self._stop_process(self._bus)
-        self._stop_process(self._xvfb)
+        for proxy in self._proxies:
+            proxy.stop()
+        self._proxies = []
+        stop_process(self._wm)
+        stop_process(self._bus)
+        stop_process(self._xvfb)
         self._wm = self._bus = self._xvfb = None
         self.bus_address = None
         for log in self._logs:
@@ -176,24 +240,4 @@ class XServer:
         self._wm = subprocess.Popen(["openbox"], env=self.env(), cwd=self.home,
                                     stdin=subprocess.DEVNULL, stdout=self._log("wm.log"),
                                     stderr=subprocess.STDOUT)
-        # It has the screen once it names itself on the root window, and it
-        # manages it once it frames a window mapped after that: a window
-        # mapped in between can stay unmapped for good (1 run in 300).
-        deadline = time.monotonic() + START_TIMEOUT
-        while self.display.window_manager() is None or not self.display.window_manager_answers():
-            if self._wm.poll() is not None:
-                raise RuntimeError(f"{self.wm_name} ended with {self._wm.returncode}")
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"{self.wm_name} did not take the screen")
-            time.sleep(0.01)
-
-    @staticmethod
-    def _stop_process(process, timeout=5.0):
-        if process is None or process.poll() is not None:
-            return
-        process.terminate()
-        try:
-            process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        wait_for_window_manager(self.display, self._wm, self.wm_name)

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """A counting and delaying proxy for the X11 protocol.
 
-    bench/xproxy.py --display M --upstream :N [--tcp] [--delay-ms D]
-                    [--control FIFO] [--json]
+    tests/e2e/xharness/proxy.py --upstream :N [--display M] [--tcp]
+                                [--delay-ms D] [--control FIFO] [--json]
 
 listens as X display :M (the Unix socket /tmp/.X11-unix/XM, and with --tcp
 also 127.0.0.1:6000+M) and forwards every connection to the display :N (or
@@ -18,25 +18,28 @@ after its request before they came (so it was most likely blocked on them:
 several requests sent in a row and answered together make one wait); events
 by name and errors by code.
 
-Each phase also notes the counts up to the first image put (PutImage or
-MIT-SHM's) after a window was mapped, the first paint on the screen, and
-the time from the phase's start until the proxy read that request.
+Each phase also notes the counts (and the requests by name) up to the
+first image put (PutImage or MIT-SHM's) after a window was mapped, the
+first paint on the screen, and the time from the phase's start until the
+proxy read that request.
 
 A phase starts with the proxy and with each line written to the control
 FIFO (the line is the new phase's name; "quit" ends the proxy). SIGINT or
 SIGTERM ends it too. At the end the counts of every phase go to stdout, as
 text or, with --json, as one JSON object {phase: counts}.
 
-Imported, Proxy does the same for a measuring script (bench/xtraffic.py):
-start() it, mark(name) between phases, stop() and read phases.
+In the harness, `XServer.proxy()` starts one in front of a private server
+for a measuring script (bench/xtraffic.py, bench/remote_x.py): mark(name)
+between phases, read report(); the server stops it with itself.
 
-Standard library only.
+Standard library only, so that it also runs by itself.
 """
 
 import argparse
 import array
 import collections
 import json
+import multiprocessing
 import os
 import selectors
 import signal
@@ -137,6 +140,7 @@ class Counts:
         self.errors = collections.Counter()
         self.mapped = False
         self.to_first_image = None  # (requests, replies, waits) up to it
+        self.requests_to_first_image = None  # by name, up to it
         self.started = time.monotonic()
         self.ms_to_first_image = None
 
@@ -154,7 +158,8 @@ class Counts:
             "events": sum(self.events.values()),
             "errors": sum(self.errors.values()),
             "to_first_image": None if first is None else dict(
-                zip(("requests", "replies", "waits", "ms"), first + (self.ms_to_first_image,))),
+                zip(("requests", "replies", "waits", "ms"), first + (self.ms_to_first_image,)),
+                by_request=self.requests_to_first_image),
             "by_request": dict(self.requests.most_common()),
             "replies_by_request": dict(self.replies.most_common()),
             "waits_by_request": dict(self.waits.most_common()),
@@ -237,6 +242,7 @@ class Stream:
             counts.mapped = True
         elif counts.mapped and counts.to_first_image is None and name in FIRST_PAINT:
             counts.to_first_image = counts.totals()
+            counts.requests_to_first_image = dict(counts.requests)
             counts.ms_to_first_image = 1000.0 * (time.monotonic() - counts.started)
 
     # Server to client.
@@ -345,7 +351,38 @@ class Pipe:
         return True
 
 
-class Proxy:
+class _Listening:
+    """What a proxy's user sees of it, wherever it runs: its display names
+    and the wait for a quiet link."""
+
+    display = None
+    last_traffic = 0.0
+
+    @property
+    def name(self):
+        """The display name its clients use, over the Unix socket."""
+        return ":%d" % self.display
+
+    @property
+    def tcp_name(self):
+        """The same over TCP (with tcp=True), as a remote client reaches it."""
+        return "127.0.0.1:%d" % self.display
+
+    def wait_quiet(self, quiet=0.5, timeout=20.0):
+        """Until nothing has passed in either direction for `quiet` seconds
+        from now on (what a client was just sent may still be on its way
+        to the proxy); False when that did not come within `timeout`."""
+        called = time.monotonic()
+        deadline = called + timeout
+        while time.monotonic() < deadline:
+            still = time.monotonic() - max(self.last_traffic, called)
+            if still >= quiet:
+                return True
+            time.sleep(quiet - still + 0.01)
+        return False
+
+
+class Proxy(_Listening):
     def __init__(self, display, upstream, tcp=False, delay_ms=0.0):
         self.display = display
         self.upstream = upstream
@@ -366,6 +403,7 @@ class Proxy:
         self.last_traffic = time.monotonic()
         self.socket_path = "/tmp/.X11-unix/X%d" % display
         self.lock_path = "/tmp/.X%d-lock" % display
+        self.owned = []  # the paths it made, which it removes again
 
     # Phases.
 
@@ -387,17 +425,19 @@ class Proxy:
     def listen(self):
         # The lock file reserves the display number as X servers do.
         fd = os.open(self.lock_path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        self.owned.append(self.lock_path)
         os.write(fd, b"%10d\n" % os.getpid())
         os.close(fd)
         os.makedirs("/tmp/.X11-unix", exist_ok=True)
         unix = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        unix.bind(self.socket_path)
         self.listeners.append(unix)
+        unix.bind(self.socket_path)
+        self.owned.append(self.socket_path)
         if self.tcp:
             tcp = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            self.listeners.append(tcp)
             tcp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
             tcp.bind(("127.0.0.1", 6000 + self.display))
-            self.listeners.append(tcp)
         for listener in self.listeners:
             listener.listen(16)
             listener.setblocking(False)
@@ -522,12 +562,18 @@ class Proxy:
             next_due = self.move_due(time.monotonic())
 
     def start(self):
+        """Listens and forwards, on a thread of its own. A display number
+        that another server took meanwhile gives FileExistsError."""
         self.listen()
         self.running = True
         self.thread = threading.Thread(target=self.loop, daemon=True)
         self.thread.start()
 
     def stop(self):
+        """Ends the forwarding and gives back the display number; the counts
+        stay readable. Stopping twice does nothing more."""
+        if self.wake_w is None:
+            return
         self.running = False
         os.write(self.wake_w, b"x")
         if self.thread is not None:
@@ -536,11 +582,16 @@ class Proxy:
             self.close_pair(s)
         for listener in self.listeners:
             listener.close()
-        for path in (self.socket_path, self.lock_path):
+        for path in reversed(self.owned):
             try:
                 os.unlink(path)
             except FileNotFoundError:
                 pass
+        self.owned = []
+        self.selector.close()
+        os.close(self.wake_r)
+        os.close(self.wake_w)
+        self.wake_r = self.wake_w = None
 
 
 def free_display(first=50):
@@ -549,6 +600,82 @@ def free_display(first=50):
         if not os.path.exists("/tmp/.X%d-lock" % n) and not os.path.exists("/tmp/.X11-unix/X%d" % n):
             return n
     raise RuntimeError("no free display number")
+
+
+def started(upstream, tcp=False, delay_ms=0.0, display=None, attempts=20):
+    """A proxy in front of `upstream`, listening and forwarding: as :`display`,
+    or on a free number (another server may take the one found first)."""
+    for _ in range(1 if display is not None else attempts):
+        proxy = Proxy(free_display() if display is None else display, upstream, tcp, delay_ms)
+        try:
+            proxy.start()
+            return proxy
+        except OSError as error:  # the lock, the socket or the port taken
+            proxy.stop()
+            failure = error
+    raise RuntimeError("the proxy found no display number to listen as: %s" % failure)
+
+
+class ProxyProcess(_Listening):
+    """A started proxy in a process of its own, with the calls of one in
+    this process (mark, report, wait_quiet, stop) passed over a pipe: what
+    the measuring process does meanwhile, such as reading the screen every
+    millisecond, then takes no time from the forwarding (Python runs one
+    thread of a process at a time)."""
+
+    def __init__(self, upstream, tcp=False, delay_ms=0.0):
+        context = multiprocessing.get_context("fork")
+        self._pipe, child = context.Pipe()
+        self._process = context.Process(target=_serve, args=(child, upstream, tcp, delay_ms),
+                                        daemon=True)
+        self._process.start()
+        child.close()
+        status, value = self._pipe.recv()
+        if status != "ok":
+            self._process.join()
+            raise RuntimeError(value)
+        self.display = value
+
+    def _ask(self, *request):
+        self._pipe.send(request)
+        return self._pipe.recv()
+
+    @property
+    def last_traffic(self):
+        return self._ask("last_traffic")
+
+    def mark(self, name):
+        self._ask("mark", name)
+
+    def report(self):
+        return self._ask("report")
+
+    def stop(self):
+        if self._process.is_alive():
+            self._ask("stop")
+        self._process.join()
+
+
+def _serve(pipe, upstream, tcp, delay_ms):
+    """The proxy process: a started proxy, and the calls that come over the
+    pipe until "stop" (or until the measuring process has gone)."""
+    try:
+        proxy = started(upstream, tcp, delay_ms)
+    except Exception as error:
+        pipe.send(("error", str(error)))
+        return
+    pipe.send(("ok", proxy.display))
+    try:
+        while True:
+            call, *args = pipe.recv()
+            if call == "stop":
+                break
+            pipe.send(proxy.last_traffic if call == "last_traffic" else getattr(proxy, call)(*args))
+    except EOFError:
+        return
+    finally:
+        proxy.stop()
+    pipe.send(None)
 
 
 def print_text(report, out):
@@ -578,10 +705,8 @@ def main():
     parser.add_argument("--json", action="store_true", help="print the counts as JSON")
     args = parser.parse_args()
 
-    proxy = Proxy(args.display if args.display is not None else free_display(), args.upstream,
-                  args.tcp, args.delay_ms)
-    proxy.start()
-    sys.stderr.write("xproxy: listening as :%d\n" % proxy.display)
+    proxy = started(args.upstream, args.tcp, args.delay_ms, args.display)
+    sys.stderr.write("proxy: listening as :%d\n" % proxy.display)
     done = threading.Event()
     for sig in (signal.SIGINT, signal.SIGTERM):
         signal.signal(sig, lambda *_: done.set())
