@@ -240,9 +240,10 @@ class Display:
         server itself knows them (X-Resource): which programs are its
         clients, windows or not."""
         from Xlib.ext import res
+        # Asked for the local process ids of every client, the server
+        # answers with those alone.
         reply = self._d.res_query_client_ids([{"client": 0, "mask": res.LocalClientPIDMask}])
-        return {pid for found in reply.ids if found.spec.mask & res.LocalClientPIDMask
-                for pid in found.value}
+        return {pid for found in reply.ids for pid in found.value}
 
     def focused(self):
         """The id of the window that has the keyboard focus."""
