@@ -100,7 +100,6 @@ public:
     // returns (a synchronous repaint of the pixels that change, as a client
     // context's release makes), or at the end of a paint request in one.
     void SetOverlay(Overlay overlay);
-    const Overlay& GetOverlay() const { return m_overlay; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -17,6 +17,20 @@ constexpr int kCells = BOARD_COLUMNS * BOARD_ROWS;
 const char* const kEmptyWords = "空き";
 const char* const kPlayerWords[] = {"シアン", "黄色", "薄い赤"};
 
+// The words for what a cell holds: a player's colour, or empty.
+QString ContentWords(int code)
+{
+    return QString::fromUtf8(code >= 0 && code <= 2 ? kPlayerWords[code] : kEmptyWords);
+}
+
+// "盤面"'s description: the turn, or the winner.
+QString Description(const CCorvastinView& view)
+{
+    if (view.Winner() >= 0)
+        return QStringLiteral("%1の勝ち").arg(ContentWords(view.Winner()));
+    return QStringLiteral("%1人対戦、%2の番").arg(view.m_nPlayers).arg(ContentWords(view.CurrentPlayer()));
+}
+
 class BoardInterface;
 
 // One cell: no object of its own, only its place in the board's table.
@@ -82,7 +96,7 @@ public:
         case QAccessible::Name:
             return QStringLiteral("盤面");
         case QAccessible::Description:
-            return board_access::Description(*View());
+            return Description(*View());
         default:
             return QAccessibleWidget::text(t);
         }
@@ -231,18 +245,6 @@ void Install()
 {
     static const bool installed = (QAccessible::installFactory(&Factory), true);
     (void)installed;
-}
-
-QString ContentWords(int code)
-{
-    return QString::fromUtf8(code >= 0 && code <= 2 ? kPlayerWords[code] : kEmptyWords);
-}
-
-QString Description(const CCorvastinView& view)
-{
-    if (view.Winner() >= 0)
-        return QStringLiteral("%1の勝ち").arg(ContentWords(view.Winner()));
-    return QStringLiteral("%1人対戦、%2の番").arg(view.m_nPlayers).arg(ContentWords(view.CurrentPlayer()));
 }
 
 Cells Snapshot(const CCorvastinView& view)

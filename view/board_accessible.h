@@ -16,8 +16,6 @@
 
 #include "game/board_state.h"
 
-#include <QString>
-
 #include <array>
 #include <optional>
 
@@ -27,11 +25,6 @@ namespace board_access {
 
 // Makes Qt ask here for a board view's interface; once is enough.
 void Install();
-
-// The words for what a cell holds: a player's colour, or empty.
-QString ContentWords(int code);
-// "盤面"'s description: the turn, or the winner.
-QString Description(const CCorvastinView& view);
 
 // The cells as they are now, for CellsChanged; nothing while no assistive
 // technology listens.
