@@ -123,12 +123,7 @@ void LockKeyWatch::Start()
         return;
     m_xkbEvent = event;
     QCoreApplication::instance()->installNativeEventFilter(this);
-    const LockKeyStates states = ReadLockKeys();
-    if (states != m_states) {
-        m_states = states;
-        if (m_changed)
-            m_changed();
-    }
+    Update(ReadLockKeys());
 }
 
 bool LockKeyWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -146,9 +141,12 @@ bool LockKeyWatch::nativeEventFilter(const QByteArray& eventType, void* message,
 void LockKeyWatch::Apply(unsigned int indicators)
 {
     Display* display = X11Display();
-    if (display == nullptr)
-        return;
-    const LockKeyStates states = StatesOf(Indicators(display), indicators);
+    if (display != nullptr)
+        Update(StatesOf(Indicators(display), indicators));
+}
+
+void LockKeyWatch::Update(const LockKeyStates& states)
+{
     if (states == m_states)
         return;
     m_states = states;

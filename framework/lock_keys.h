@@ -48,6 +48,8 @@ public:
 
 private:
     void Apply(unsigned int indicators);
+    // Takes `states`, telling of them when they differ from the last.
+    void Update(const LockKeyStates& states);
 
     std::function<void()> m_changed;
     LockKeyStates m_states;
