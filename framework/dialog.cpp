@@ -32,6 +32,13 @@ public:
     void accept() override { m_dialog.OnOK(); }
     void reject() override { m_dialog.OnCancel(); }
 
+    // The window itself before it is shown, so that its frame can be read.
+    // Not winId(): that marks the window native, and the toolkit then turns
+    // every child of its owner (the main window's bars and view) into a
+    // native window of its own, after which each click on one of them makes
+    // it set the input focus and wait to read it back.
+    void CreateWindow() { create(); }
+
     // Centres the whole window, frame included, over its owner (over the
     // screen without one), as far as it fits on the screen. A window
     // manager's frame is known only once the window is mapped, so a
@@ -205,7 +212,7 @@ void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
 
     // A hidden template at 0, 0 is centred over its owner (over the screen
     // without one); any other position counts from the owner's client area.
-    window->winId();
+    static_cast<DialogWindow*>(window)->CreateWindow();
     if (dialog.x == 0 && dialog.y == 0 && !(dialog.style & WS_VISIBLE)) {
         static_cast<DialogWindow*>(window)->CentreOverOwner();
         return;
