@@ -4,7 +4,10 @@
 #include "framework/frame_window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 namespace fw {
 
@@ -17,6 +20,23 @@ QWidget* DefaultModalOwner()
     return nullptr;
 }
 
+void GiveKeyboardTo(QWidget* window)
+{
+    // On X11 the toolkit's own activation waits for the server's answer
+    // before it returns, a round trip that over a remote link holds up
+    // whatever the user does next. Setting the input focus needs no answer;
+    // the toolkit takes the new focus from the server's focus event, as it
+    // does for any other.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 != nullptr && x11->connection() != nullptr && window->isWindow() && window->isVisible()) {
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
+                            XCB_CURRENT_TIME);
+        xcb_flush(x11->connection());
+        return;
+    }
+    window->activateWindow();
+}
+
 void ReturnKeyboardTo(QWidget* owner)
 {
     if (owner == nullptr || !owner->isVisible() || owner->isMinimized())
@@ -26,7 +46,7 @@ void ReturnKeyboardTo(QWidget* owner)
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr && modal != owner->window())
         return;
-    owner->window()->activateWindow();
+    GiveKeyboardTo(owner->window());
 }
 
 } // namespace fw
