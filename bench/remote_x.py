@@ -37,10 +37,11 @@ block's pixels is one link round trip (2 D) plus the program's own time,
 plus 2 D for every round trip it waited for meanwhile.
 
 Prints each start's step times, then per program and pointer place each
-step's median time with its requests and waits per start, the clicks'
-95th percentile, maximum and how many took longer than 2 D + 5 ms, the
-median start-up ratio program / bare window, and the waits by name of the
-last round.
+step's median time with its requests and waits per start (for the
+start-up also those up to its first image put: the first paint, as the
+proxy sees it), the clicks' 95th percentile, maximum and how many took
+longer than 2 D + 5 ms, the median start-up ratio program / bare window,
+and the waits by name of the last round.
 """
 
 import argparse
@@ -210,6 +211,13 @@ def main():
                     f"{sum(c['requests'] for c in counts) / len(counts):.0f} r "
                     f"{sum(c['waits'] for c in counts) / len(counts):.1f} w")
         print(row)
+    row = f"{'(to paint)':<13}"
+    for name, _ in programs:
+        for place in PLACES:
+            firsts = [c["to_first_image"] for c in counted[name, place]["start-up"] if c["to_first_image"]]
+            row += "{:>28}".format(f"{sum(f['requests'] for f in firsts) / max(len(firsts), 1):.0f} r "
+                                   f"{sum(f['waits'] for f in firsts) / max(len(firsts), 1):.1f} w")
+    print(row)
     for name, _ in programs:
         for place in PLACES:
             clicks = sorted(times[name, place]["clicks"] + times[name, place]["clicks again"])

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -39,14 +40,23 @@ void GiveKeyboardTo(QWidget* window)
 
 void ReturnKeyboardTo(QWidget* owner)
 {
-    if (owner == nullptr || !owner->isVisible() || owner->isMinimized())
+    if (owner == nullptr)
         return;
-    // What Qt reports as the active window can still be the closed one for a
-    // moment when no window manager answers, so decide by the modal stack.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal != owner->window())
-        return;
-    GiveKeyboardTo(owner->window());
+    // On the event loop's next turn: the handler that ran the closed window
+    // may open another at once (the next game's dialog after the box), and a
+    // keyboard given back meanwhile would only be taken again, the toolkit
+    // then moving it on to the new modal window with a round trip.
+    QTimer::singleShot(0, owner, [owner] {
+        if (!owner->isVisible() || owner->isMinimized())
+            return;
+        // What Qt reports as the active window can still be the closed one
+        // for a moment when no window manager answers, so decide by the
+        // modal stack.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != owner->window())
+            return;
+        GiveKeyboardTo(owner->window());
+    });
 }
 
 } // namespace fw

@@ -17,7 +17,8 @@ QWidget* DefaultModalOwner();
 void GiveKeyboardTo(QWidget* window);
 
 // Makes `owner` the active window again after a modal window over it has
-// closed, unless another modal window is still up over something else.
+// closed, on the event loop's next turn, unless another modal window is up
+// over something else by then.
 void ReturnKeyboardTo(QWidget* owner);
 
 } // namespace fw
