@@ -350,7 +350,7 @@ TEST(GameX11, AClickAfterANewGameWaitsForNoAnswerFromTheServer)
             XTestFakeKeyEvent(hand, XKeysymToKeycode(hand, *key), 0, 0);
         XSync(hand, 0);
     };
-    for (int game = 0; game < 3; ++game) {
+    for (int game = 0; game < 10; ++game) {
         SCOPED_TRACE(testing::Message() << "game " << game + 1);
         // Ctrl+N, and the setup dialog closed with Esc.
         bool asked = false;
