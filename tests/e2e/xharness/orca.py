@@ -185,3 +185,16 @@ class Orca:
             if now != count:
                 count, last = now, time.monotonic()
         return self.said(since)
+
+
+def start_accessibility_bus(server, timeout=TIMEOUT):
+    """Starts the session's accessibility bus without switching
+    accessibility on, as a desktop session does when it begins."""
+    from gi.repository import Gio
+    bus = Gio.DBusConnection.new_for_address_sync(
+        server.bus_address,
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, None,
+                  Gio.DBusCallFlags.NONE, int(timeout * 1000), None)
+    bus.close_sync(None)
