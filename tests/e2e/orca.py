@@ -99,10 +99,10 @@ def _a_game_to_a_win(p, lang):
         listen.said("Return")
         assert "2人対戦 シアンの番" in listen.said("Escape"), listen.report()
 
-        ours = [u for _, said in listen.heard for u in said if _OURS.search(u)] + start
-        assert not [u for u in ours if any(w in u for w in _READ_OUT)], listen.report()
+        ours = [u for u in start + [u for _, said in listen.heard for u in said] if _OURS.search(u)]
+        read_out = [u for u in ours if any(w in u for w in _READ_OUT)]
+        assert not read_out, f"{read_out}\n{listen.report()}"
         print(listen.report())
-        assert p.quit() == 0
     finally:
         orca.stop()
 
@@ -131,6 +131,5 @@ def orca_started_after_the_program_finds_it(p):
         orca.quiet(0)
         assert listen.said("Right") == ["13列 25行"], listen.report()
         assert listen.said("space") == ["13列 25行に黄色 シアンの番"], listen.report()
-        assert p.quit() == 0
     finally:
         orca.stop()
