@@ -119,7 +119,8 @@ def orca_in_japanese_follows_a_game_played_by_keys(p):
 
 @case(wm="openbox", bus=True)
 def orca_started_after_the_program_finds_it(p):
-    # A desktop's accessibility bus runs before any program does.
+    # A desktop's accessibility bus runs before any program does; Orca
+    # switches accessibility on when it starts.
     start_accessibility_bus(p.server)
     p.start(env={"LANG": "ja_JP.UTF-8"})
     main = p.main(focus=True)
