@@ -13,7 +13,7 @@ labels and their chosen entries; no punctuation read out in our words.
 import re
 
 from xharness import case
-from xharness.orca import Orca, start_accessibility_bus
+from xharness.orca import Orca, accessible_processes, start_accessibility_bus
 
 # Orca's echo of a key ("space", "left control"): not ours to check.
 _KEY_ECHO = re.compile(r"[a-z]+( [a-z]+)?")
@@ -125,6 +125,8 @@ def orca_started_after_the_program_finds_it(p):
     p.start(env={"LANG": "ja_JP.UTF-8"})
     main = p.main(focus=True)
     p.board(main)
+    # Nobody listens yet: the program keeps out of the registry.
+    assert p.process.pid not in accessible_processes(p.server)
     orca = Orca(p.server, p.out, timeout=p.timeout)
     orca.start()
     try:

@@ -198,3 +198,13 @@ def start_accessibility_bus(server, timeout=TIMEOUT):
     bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, None,
                   Gio.DBusCallFlags.NONE, int(timeout * 1000), None)
     bus.close_sync(None)
+
+
+def accessible_processes(server):
+    """The processes whose programs the accessibility registry knows, asked
+    as a client that switches nothing on."""
+    os.environ.update({"DBUS_SESSION_BUS_ADDRESS": server.bus_address, "DISPLAY": server.name})
+    import pyatspi
+    desktop = pyatspi.Registry.getDesktop(0)
+    apps = (desktop.getChildAtIndex(i) for i in range(desktop.childCount))
+    return {app.get_process_id() for app in apps if app is not None}
