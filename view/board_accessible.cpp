@@ -157,7 +157,10 @@ public:
 
     // The news of the moment, in place of the one before; null when the
     // board has none.
-    QAccessibleInterface* News() const { return m_news != 0 ? QAccessible::accessibleInterface(m_news) : nullptr; }
+    QAccessibleInterface* News() const
+    {
+        return m_news != 0 ? QAccessible::accessibleInterface(m_news) : nullptr;
+    }
     QAccessibleInterface* Tell(const QString& words, QPoint cell)
     {
         const QAccessible::Id previous = m_news;
@@ -366,7 +369,7 @@ void Tell(CCorvastinView& view, const QString& words, QPoint cell)
 {
     if (!QAccessible::isActive() || !view.hasFocus())
         return;
-    auto* board = static_cast<BoardInterface*>(QAccessible::queryAccessibleInterface(&view));
+    auto* board = dynamic_cast<BoardInterface*>(QAccessible::queryAccessibleInterface(&view));
     if (board == nullptr)
         return;
     QAccessibleEvent event(board->Tell(Spoken(words), cell), QAccessible::Focus);

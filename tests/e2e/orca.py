@@ -83,6 +83,8 @@ def _a_game_to_a_win(p, lang):
         assert listen.heard[-1][1] == ["1列 1行に黄色 シアンの番"], listen.report()
         assert listen.said("space") == ["1列には置けません"], listen.report()
         assert listen.said("Right") == ["2列 25行"], listen.report()
+        assert listen.said("Left") == ["1列 満杯"], listen.report()
+        assert listen.said("Right") == ["2列 25行"], listen.report()
         # Cyan stacks four in column 2, yellow three beside it in column 3.
         expected = [(("Return",), ["2列 25行にシアン 黄色の番"]), (("Right",), ["3列 25行"]),
                     (("space",), ["3列 25行に黄色 シアンの番"]), (("Left",), ["2列 24行"]),

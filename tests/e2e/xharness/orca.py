@@ -19,12 +19,14 @@ The sound goes nowhere (an ALSA null device), so no sound card is needed.
 
 Orca's debug log (`orca-debug.log` in `log_dir`) says, for each
 utterance, "SPEECH OUTPUT: '...'", and names the events it drops or fails
-on: the place to look when a case fails. Only one Orca runs per user.
+on: the place to look when a case fails. Only one Orca runs per user: an
+Orca of the harness holds a lock file while it runs, and another waits.
 """
 
+import fcntl
 import os
-import shutil
 import subprocess
+import tempfile
 import time
 
 from .program import TIMEOUT, until
@@ -65,6 +67,8 @@ DefaultModule generic
 """
 
 QUIET = 1.0
+# Held while an Orca of the harness runs.
+_LOCK = os.path.join(tempfile.gettempdir(), f"corvastin-orca-{os.getuid()}.lock")
 
 
 def _locale_exists(name):
@@ -84,7 +88,7 @@ class Orca:
         self.said_file = os.path.join(log_dir, "orca-said.txt")
         self.debug_file = os.path.join(log_dir, "orca-debug.log")
         self.process = self._speechd = None
-        self._log = None
+        self._log = self._lock = None
 
     def _configure(self):
         home = self.server.home
@@ -119,6 +123,26 @@ class Orca:
 
     def start(self):
         """Starts Orca and waits until it has said that it is on."""
+        try:
+            self._start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def _start(self):
+        # Orca refuses to start while another Orca of the same user runs,
+        # in any session: runs of the tests side by side take turns.
+        self._lock = open(_LOCK, "a")
+        deadline = time.monotonic() + 10 * self.timeout
+        while True:
+            try:
+                fcntl.flock(self._lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                break
+            except BlockingIOError:
+                if time.monotonic() > deadline:
+                    raise TimeoutError("another Orca of this user kept running") from None
+                time.sleep(0.2)
         for path in (self.said_file, self.debug_file):
             if os.path.exists(path):
                 os.remove(path)
@@ -143,7 +167,6 @@ class Orca:
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT)
         until(lambda: self.said(), self.timeout * 2, "Orca's first words")
         self.quiet(0)
-        return self
 
     def stop(self):
         stop_process(self.process)
@@ -152,6 +175,9 @@ class Orca:
         if self._log:
             self._log.close()
             self._log = None
+        if self._lock:
+            self._lock.close()
+            self._lock = None
 
     def __enter__(self):
         return self.start()
