@@ -9,6 +9,7 @@
 #include "framework/qt_translations.h"
 #include "framework/recent_file_list.h"
 #include "framework/resources.h"
+#include "framework/screen_reader.h"
 #include "framework/settings_store.h"
 
 #include <QApplication>
@@ -130,6 +131,9 @@ int Application::Run(int argc, char** argv)
         CloseAllDocuments();
         return ExitInstance();
     }
+
+    // A screen reader turned on from now on finds the program.
+    FollowScreenReaders();
 
     // The loop ends when the main window is gone (closed and deleted), also
     // where closing the last window does not end it by itself.
