@@ -374,6 +374,14 @@ TEST(GameX11, AClickAfterANewGameWaitsForNoAnswerFromTheServer)
         XTestFakeMotionEvent(hand, -1, at.x(), at.y(), 0);
         XSync(hand, 0);
         ASSERT_TRUE(IdleUntil([&] { return view->underMouse(); }));
+        // And whatever the toolkit still has to say after the dialog (the
+        // pointer's entering the main window again, say) said before the
+        // press: the wire quiet for a while.
+        ASSERT_TRUE(IdleUntil([] {
+            const unsigned before = RequestNumberNow();
+            QTest::qWait(50);
+            return RequestNumberNow() - before == 1;
+        }));
 
         x11test::CountRepliesOn(x11->connection());
         XTestFakeButtonEvent(hand, 1, 1, 0);
