@@ -17,6 +17,11 @@ alternating, as clients of the proxy. For every start it counts, in phases:
   moves      100 pointer moves over the board, 20 ms apart, each to
              another cell, and 0.5 s of quiet after the last: nothing on
              the board changes, so every request here is overhead;
+  clicks     6 blocks placed side by side in the bottom row, each: the
+             pointer onto the cell, the button down, the cell's pixels read
+             until it is no longer white, the button up, 0.5 s of quiet:
+             what a click sends is the block's pixels and whatever else
+             the program asks or sends on the way;
 
 and prints the counts of each (requests, replies, waits: see
 xharness/proxy.py) per program and run, with the counts and the time from
@@ -37,7 +42,7 @@ import time
 import xclients
 from xclients import ROOT, Client
 
-from xharness import XServer
+from xharness import WHITE, XServer
 from xharness import proxy as xproxy
 
 QUIET = 0.5
@@ -45,6 +50,10 @@ MOVES = 100
 # Cells both boards have whole: the bare window's grid has 25 columns and
 # rows of cells, its last lines are at 480.
 CELLS = 24
+FLOOR = 24  # the bottom row
+# Cells of the bottom row, side by side: the players take them in turn, and
+# nobody wins.
+CLICKED = [(column, FLOOR) for column in range(10, 16)]
 
 
 def measure(client, proxy, label):
@@ -59,6 +68,18 @@ def measure(client, proxy, label):
             display.move(window.x + x, window.y + y)
             time.sleep(0.02)
         proxy.wait_quiet(QUIET)
+        proxy.mark(f"{label}: clicks")
+        for cell in CLICKED:
+            x, y = board.cell(*cell)
+            display.move(window.x + x, window.y + y)
+            display.button(1, True)
+            deadline = time.monotonic() + xclients.TIMEOUT
+            while display.picture(window, (x - 5, y - 5, 10, 10)).pixel(5, 5) == WHITE:
+                if time.monotonic() > deadline:
+                    raise TimeoutError(f"{label}: no block in cell {cell}")
+                time.sleep(0.001)
+            display.button(1, False)
+            proxy.wait_quiet(QUIET)
 
 
 def main():

@@ -1,41 +1,49 @@
 #include "framework/canvas.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace fw {
 
-namespace {
-
-// The image always holds opaque RGB32 pixels; the alpha byte must be 0xff.
-quint32 Pixel(QRgb colour)
-{
-    return colour | 0xff000000u;
-}
-
-// At most this many shapes are held at a time, so drawing without end does
-// not hold the drawing without end.
-constexpr size_t kMaxHeld = 8192;
-
-} // namespace
-
 void Canvas::Resize(QSize size, QRgb colour)
 {
-    Settle();
+    if (m_painter.isActive())
+        m_painter.end();
     m_image = QImage(size, QImage::Format_RGB32);
-    m_size = m_image.size();
-    m_image.fill(Pixel(colour));
-    m_unshown = QRegion(m_image.rect());
+    m_before = QImage(size, QImage::Format_RGB32);
+    Erase(colour);
 }
 
 void Canvas::Erase(QRgb colour)
 {
-    // Whatever is held would be painted over.
-    m_held.clear();
-    m_image.fill(Pixel(colour));
+    if (m_painter.isActive())
+        m_painter.end();
+    // The image holds opaque pixels only: the alpha byte must be 0xff.
+    m_image.fill(colour | 0xff000000u);
+    m_before.fill(colour | 0xff000000u);
+    m_touched = QRect();
     m_unshown = QRegion(m_image.rect());
 }
+
+namespace {
+
+// The pixels left <= x < right, top <= y < bottom that lie in an image of
+// `size`, in 64-bit arithmetic so that far-off edges cannot overflow.
+QRect Clip(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, QSize size)
+{
+    const int x0 = int(std::max<std::int64_t>(left, 0));
+    const int y0 = int(std::max<std::int64_t>(top, 0));
+    const int x1 = int(std::min<std::int64_t>(right, size.width()));
+    const int y1 = int(std::min<std::int64_t>(bottom, size.height()));
+    return x0 < x1 && y0 < y1 ? QRect(x0, y0, x1 - x0, y1 - y0) : QRect();
+}
+
+} // namespace
 
 void Canvas::Rectangle(int left, int top, int right, int bottom, QRgb pen, QRgb brush)
 {
@@ -43,47 +51,38 @@ void Canvas::Rectangle(int left, int top, int right, int bottom, QRgb pen, QRgb 
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    const int x0 = std::max(left, 0);
-    const int x1 = std::min(right, m_size.width());
-    const int y0 = std::max(top, 0);
-    const int y1 = std::min(bottom, m_size.height());
-    if (x0 < x1 && y0 < y1)
-        Hold({left, top, right, bottom, x0, x1, y0, y1, Pixel(pen), Pixel(brush)});
+    const QSize size = m_image.size();
+    // The whole rectangle in the pen's colour, then the inside over it in
+    // the brush's: a rectangle two pixels wide or high is all ring.
+    Fill(Clip(left, top, right, bottom, size), pen);
+    Fill(Clip(std::int64_t(left) + 1, std::int64_t(top) + 1, std::int64_t(right) - 1,
+              std::int64_t(bottom) - 1, size),
+         brush);
 }
 
 void Canvas::Line(QPoint from, QPoint to, QRgb colour)
 {
     if (from == to)
         return;
-    const quint32 pen = Pixel(colour);
     if (from.x() == to.x() || from.y() == to.y()) {
-        // Horizontal or vertical: held as a rectangle one pixel thin, all in
-        // the pen's colour, from the start up to, not including, the end.
-        const auto covered = [](int start, int end) {
-            return start == end  ? std::pair<qint64, qint64>(start, qint64(start) + 1)
-                   : start < end ? std::pair<qint64, qint64>(start, end)
-                                 : std::pair<qint64, qint64>(qint64(end) + 1, qint64(start) + 1);
+        // Horizontal or vertical: a rectangle one pixel thin from the start
+        // up to, not including, the end.
+        const auto covered = [](std::int64_t start, std::int64_t end) {
+            return start == end  ? std::pair(start, start + 1)
+                   : start < end ? std::pair(start, end)
+                                 : std::pair(end + 1, start + 1);
         };
         const auto [left, right] = covered(from.x(), to.x());
         const auto [top, bottom] = covered(from.y(), to.y());
-        const int x0 = int(std::max<qint64>(left, 0));
-        const int x1 = int(std::min<qint64>(right, m_size.width()));
-        const int y0 = int(std::max<qint64>(top, 0));
-        const int y1 = int(std::min<qint64>(bottom, m_size.height()));
-        if (x0 < x1 && y0 < y1)
-            Hold({x0, y0, x1, y1, x0, x1, y0, y1, pen, pen});
+        Fill(Clip(left, top, right, bottom, m_image.size()), colour);
         return;
     }
 
-    // What is held goes first: a slanted line is drawn over it.
-    Settle();
-    const int width = m_image.width();
-    const int height = m_image.height();
-    uchar* const bits = m_image.bits();
-    const qsizetype stride = m_image.bytesPerLine();
-
-    // Bresenham's steps from the start, in 64-bit arithmetic so that far-off
-    // points cannot overflow.
+    // Slanted: Bresenham's steps, which QPainter does not take (its lines
+    // run through pixel centres and pick other pixels on most slopes, and
+    // they include the end point), so the pixels are found here and only
+    // put by the painter. 64-bit arithmetic, so that far-off points cannot
+    // overflow.
     std::int64_t cx = from.x();
     std::int64_t cy = from.y();
     const std::int64_t ex = to.x();
@@ -93,14 +92,13 @@ void Canvas::Line(QPoint from, QPoint to, QRgb colour)
     const int sx = cx < ex ? 1 : -1;
     const int sy = cy < ey ? 1 : -1;
     std::int64_t err = dx + dy;
-    QRect changed;
+    std::vector<QPoint> points;
+    QRect bounds;
+    const QRect inside = m_image.rect();
     while (cx != ex || cy != ey) {
-        if (cx >= 0 && cx < width && cy >= 0 && cy < height) {
-            auto* const pixel = reinterpret_cast<quint32*>(bits + cy * stride) + cx;
-            if (*pixel != pen) {
-                *pixel = pen;
-                changed |= QRect(int(cx), int(cy), 1, 1);
-            }
+        if (cx >= 0 && cx <= inside.right() && cy >= 0 && cy <= inside.bottom()) {
+            points.emplace_back(int(cx), int(cy));
+            bounds |= QRect(points.back(), QSize(1, 1));
         }
         const std::int64_t e2 = 2 * err;
         if (e2 >= dy) {
@@ -112,34 +110,76 @@ void Canvas::Line(QPoint from, QPoint to, QRgb colour)
             cy += sy;
         }
     }
-    m_unshown += changed;
+    if (points.empty())
+        return;
+    QPainter& painter = Painter();
+    painter.setPen(QPen(QColor(colour), 0));
+    painter.drawPoints(points.data(), int(points.size()));
+    m_touched |= bounds;
 }
 
 const QImage& Canvas::Image()
 {
-    Settle();
+    // Nobody paints while the image is looked at, so whoever copies it
+    // shares it.
+    if (m_painter.isActive())
+        m_painter.end();
     return m_image;
 }
 
 const QRegion& Canvas::Unshown()
 {
-    Settle();
+    Compare();
     return m_unshown;
 }
 
-void Canvas::Hold(const raster::Shape& shape)
+void Canvas::Shown(const QRegion& region)
 {
-    if (m_held.size() == kMaxHeld)
-        Settle();
-    m_held.push_back(shape);
+    Compare();
+    m_unshown -= region;
 }
 
-void Canvas::Settle()
+QPainter& Canvas::Painter()
 {
-    if (m_held.empty())
+    if (!m_painter.isActive()) {
+        // No antialiasing (a new painter's default), and the shape's colour
+        // replaces the pixel's.
+        m_painter.begin(&m_image);
+        m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+    }
+    return m_painter;
+}
+
+void Canvas::Fill(const QRect& rect, QRgb colour)
+{
+    if (rect.isEmpty())
         return;
-    m_unshown += m_writer.Write(m_held, m_image);
-    m_held.clear();
+    Painter().fillRect(rect, QColor(colour));
+    m_touched |= rect;
+}
+
+void Canvas::Compare()
+{
+    const QRect area = m_touched;
+    m_touched = QRect();
+    QRect changed;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* now = reinterpret_cast<const quint32*>(m_image.constScanLine(y)) + area.left();
+        auto* before = reinterpret_cast<quint32*>(m_before.scanLine(y)) + area.left();
+        const int n = area.width();
+        if (std::memcmp(now, before, size_t(n) * sizeof *now) == 0)
+            continue;
+        // The row differs somewhere, so both searches stop inside it.
+        int first = 0;
+        while (now[first] == before[first])
+            ++first;
+        int last = n - 1;
+        while (now[last] == before[last])
+            --last;
+        std::memcpy(before + first, now + first, size_t(last + 1 - first) * sizeof *now);
+        changed |= QRect(area.left() + first, y, last + 1 - first, 1);
+    }
+    m_unshown += changed;
 }
 
 } // namespace fw

@@ -13,40 +13,31 @@
 //   the two points.
 //
 // Coordinates are pixels of the image, origin top left, y downwards;
-// whatever falls outside the image is clipped. Pixels are written straight
-// into the image (RGB32): no antialiasing, no blending.
+// whatever falls outside the image is clipped. The shapes are painted with
+// QPainter as filled integer rectangles and points: no antialiasing, no
+// blending, every pixel opaque (RGB32).
 //
-// Rectangles and horizontal and vertical lines are held back and written a
-// row at a time (framework/row_raster.h) when anyone asks for the image or
-// for what changed, before a slanted line, and before the image is replaced;
-// what the image holds is always exactly what drawing the shapes one by one
-// gives.
-//
-// A pixel that already holds its colour is left alone, so the canvas knows
-// the pixels that really changed. It keeps the part of the image that the
-// screen may not show yet: what changed, as the bounds of the pixels each
-// write changed, and everything after the image is erased or replaced,
-// until its owner says which part it has shown.
-
-#include "framework/row_raster.h"
+// The canvas keeps the part of the image that the screen may not show yet:
+// the bounds of the pixels that really changed (a shape drawn again in the
+// colours already there changes nothing), and everything after the image is
+// erased or replaced, until its owner says which part it has shown.
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
 #include <QRgb>
 #include <QSize>
-
-#include <vector>
 
 namespace fw {
 
 class Canvas {
 public:
-    QSize Size() const { return m_size; }
-    // A new image of `size` in `colour`; what is held goes into the old one,
-    // which it was clipped to.
+    QSize Size() const { return m_image.size(); }
+    // A new image of `size` in `colour`.
     void Resize(QSize size, QRgb colour);
-    // Fills the whole image with `colour`, at once.
+    // Fills the whole image with `colour`.
     void Erase(QRgb colour);
 
     void Rectangle(int left, int top, int right, int bottom, QRgb pen, QRgb brush);
@@ -57,18 +48,24 @@ public:
     // The part of the image the screen may not show, everything drawn so
     // far included.
     const QRegion& Unshown();
-    void Shown(const QRegion& region) { m_unshown -= region; }
+    void Shown(const QRegion& region);
 
 private:
-    void Hold(const raster::Shape& shape);
-    void Settle();
+    QPainter& Painter();
+    void Fill(const QRect& rect, QRgb colour);
+    // Adds the bounds of the pixels that differ from m_before within
+    // m_touched to the unshown part, and brings m_before up to date.
+    void Compare();
 
     QImage m_image;
-    // The image's size, asked for by every shape drawn: kept here, since
-    // QImage answers only through calls into its library.
-    QSize m_size;
-    std::vector<raster::Shape> m_held;
-    raster::RowWriter m_writer;
+    // One painter for everything drawn between two looks at the image, so
+    // that hundreds of shapes do not each set one up.
+    QPainter m_painter;
+    // The image as it was when the unshown part was last brought up to
+    // date, and the bounds of what has been drawn since: comparing the two
+    // gives the pixels that really changed.
+    QImage m_before;
+    QRect m_touched;
     QRegion m_unshown;
 };
 

@@ -1,7 +1,7 @@
-// A canvas holds rectangles and axis lines back and writes them a row at a
-// time. Whatever the shapes and their order, the picture must be the one
-// that drawing them one by one gives, and the part it reports unshown must
-// hold every pixel that changed and reach no further than their bounds.
+// Whatever the shapes and their order, a canvas's picture must be the one
+// that drawing them one by one by the pixel rules gives, and the part it
+// reports unshown must hold every pixel that changed and reach no further
+// than their bounds.
 //
 // The expected pictures come from a plain pixel loop over the rules here,
 // never from the canvas under test.
@@ -150,7 +150,7 @@ TEST_F(CanvasTest, AnySequenceGivesThePictureOfDrawingOneByOne)
                     break;
                 }
                 if (pick(0, 19) == 0) {
-                    // Reading the image writes what is held first.
+                    // Read in the middle, the image is the picture so far.
                     ASSERT_TRUE(test::SamePicture(canvas.Image(), expected));
                 }
             }
@@ -256,8 +256,8 @@ TEST_F(ViewCanvasTest, TwoContextsDrawInTheOrderTheyWereUsed)
     EXPECT_EQ(image.pixel(12, 12), fw::RGB(1, 2, 3));
 }
 
-// The shapes held when the view changes size were clipped to the old image:
-// they go into it, and the new one starts in the window colour.
+// A change of size in the middle of a context's drawing: what was drawn
+// went into the old image, and the new one starts in the window colour.
 TEST_F(ViewCanvasTest, AChangeOfSizeWhileDrawingIsHeldIsSafe)
 {
     const fw::Brush brush(fw::RGB(0, 255, 255));

@@ -328,8 +328,8 @@ TEST_F(DrawingTest, APaintRequestPendingWhenAContextIsReleasedStillRunsOnDraw)
     EXPECT_GT(view.paints, paintsBefore);
 }
 
-// A rectangle drawn again over itself writes nothing, so the test that finds
-// it unchanged must miss no pixel: spoil one and draw again.
+// A rectangle drawn again over itself changes nothing, so whatever finds it
+// unchanged must miss no pixel: spoil one and draw again.
 TEST_F(DrawingTest, ARectangleDrawnAgainRepairsAnyPixelThatDiffers)
 {
     view.resize(90, 30);
@@ -361,7 +361,7 @@ TEST_F(DrawingTest, ARectangleDrawnAgainRepairsAnyPixelThatDiffers)
         };
         draw();
         const QImage drawn = view.GetCanvas().Image().copy();
-        // Spoiled in the image itself, not held back under the rectangle.
+        // Spoiled in the image itself, outside the context's drawing.
         view.GetCanvas().Rectangle(c.x, c.y, c.x + 1, c.y + 1, kPen, kPen);
         ASSERT_EQ(view.GetCanvas().Image().pixel(c.x, c.y), kPen);
         draw();
