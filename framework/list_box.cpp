@@ -116,11 +116,6 @@ void ListBox::Attach(QListWidget* list)
         return;
 }
 
-void ListBox::Detach()
-{
-    m_pList = nullptr;
-}
-
 QListWidget* ListBox::Widget() const
 {
     return m_pList.data();
@@ -161,13 +156,6 @@ void ListBox::SetCurSel(int index)
     m_pList->clearSelection();
     if (index >= 0 && index < m_pList->count())
         m_pList->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-}
-
-QString ListBox::GetText(int index) const
-{
-    if (m_pList.isNull() || index < 0 || index >= m_pList->count())
-        return {};
-    return m_pList->item(index)->text();
 }
 
 } // namespace fw

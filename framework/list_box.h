@@ -32,7 +32,6 @@ public:
 
     bool IsAttached() const { return !m_pList.isNull(); }
     void Attach(QListWidget* list);
-    void Detach();
     QListWidget* Widget() const;
 
     // Appends an entry; its index, or -1 when not attached.
@@ -43,8 +42,6 @@ public:
     int GetCurSel() const;
     // Selects entry `index`; an index with no entry selects nothing.
     void SetCurSel(int index);
-    // Empty for an index with no entry.
-    QString GetText(int index) const;
 
 private:
     QPointer<QListWidget> m_pList;
