@@ -41,7 +41,6 @@ public:
                 const RuntimeClass* frameClass, const RuntimeClass* viewClass);
     ~DocTemplate() override;
 
-    unsigned ResourceId() const { return m_nIDResource; }
     // Field `field` (0-based) of the document string `resourceId`.
     QString GetDocString(int field) const;
 

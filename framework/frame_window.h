@@ -93,7 +93,6 @@ public:
     virtual int OnCreate(const CreateParams& params);
 
     View* GetActiveView() const;
-    unsigned ResourceId() const { return m_nIDResource; }
     // The window-title part of the title bar.
     const QString& GetTitle() const { return m_strTitle; }
     void SetTitle(const QString& title);
