@@ -165,24 +165,12 @@ void View::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    unsigned flags = 0;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        flags |= MK_MBUTTON;
-    if (event->modifiers() & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (event->modifiers() & Qt::ControlModifier)
-        flags |= MK_CONTROL;
     // The pixel under a fractional position (device pixel ratio above 1) is
     // the one it lies in, not the nearest corner.
     const QPointF at = event->position();
     const QPoint point(int(std::floor(at.x())), int(std::floor(at.y())));
     event->accept();
-    OnLButtonDown(flags, point);
+    OnLButtonDown(0, point);
 }
 
 void View::mouseDoubleClickEvent(QMouseEvent* event)

@@ -43,13 +43,6 @@ class DC;
 class Document;
 struct CreateParams;
 
-// Key-state flags that OnLButtonDown receives.
-constexpr unsigned MK_LBUTTON = 0x0001;
-constexpr unsigned MK_RBUTTON = 0x0002;
-constexpr unsigned MK_SHIFT = 0x0004;
-constexpr unsigned MK_CONTROL = 0x0008;
-constexpr unsigned MK_MBUTTON = 0x0010;
-
 class View : public QWidget, public CommandTarget {
     Q_OBJECT
     FW_DECLARE_RUNTIME_CLASS(View)
@@ -74,8 +67,9 @@ public:
     // the whole view, served on the next turn of the event loop.
     virtual void OnInitialUpdate();
 
-    // Left button pressed over the client area. `flags` carries the key
-    // state (MK_*), `point` is in client pixels. The base does nothing.
+    // Left button pressed over the client area, `point` in client pixels.
+    // `flags` is always 0: no handler reads the key state. The base does
+    // nothing.
     virtual void OnLButtonDown(unsigned flags, QPoint point);
 
     bool OnCmdMsg(unsigned id, bool run) override;
