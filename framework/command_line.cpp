@@ -50,22 +50,13 @@ void CommandLineInfo::ParseParamFlag(const QString& name)
 
 void CommandLineInfo::ParseParamNotFlag(const QString& param)
 {
-    if (m_strFileName.isEmpty()) {
-        m_strFileName = param;
-        if (m_nShellCommand == FileNew)
-            m_nShellCommand = FileOpen;
+    // Only the first plain word counts; a second file name, or the
+    // printer, driver and port that follow /pt, change nothing.
+    if (!m_strFileName.isEmpty())
         return;
-    }
-    // Printing to a named printer takes three more words; a second file
-    // name otherwise changes nothing.
-    if (m_nShellCommand != FilePrintTo)
-        return;
-    if (m_strPrinterName.isEmpty())
-        m_strPrinterName = param;
-    else if (m_strDriverName.isEmpty())
-        m_strDriverName = param;
-    else if (m_strPortName.isEmpty())
-        m_strPortName = param;
+    m_strFileName = param;
+    if (m_nShellCommand == FileNew)
+        m_nShellCommand = FileOpen;
 }
 
 void ParseCommandLine(const QStringList& arguments, CommandLineInfo& info)

@@ -12,7 +12,8 @@
 //   a file name        FileOpen (later plain arguments are ignored)
 //   /p file            FilePrint
 //   /pt file printer driver port
-//                      FilePrintTo
+//                      FilePrintTo (the printer's words are not kept:
+//                      the program prints nothing)
 //   /dde               FileDDE
 //   /Register, /Regserver       AppRegister
 //   /Unregister, /Unregserver   AppUnregister
@@ -45,9 +46,6 @@ public:
 
     ShellCommand m_nShellCommand = FileNew;
     QString m_strFileName;
-    QString m_strPrinterName;
-    QString m_strDriverName;
-    QString m_strPortName;
 
 private:
     void ParseParamFlag(const QString& name);

@@ -15,7 +15,6 @@ struct Case {
     QStringList arguments;
     CommandLineInfo::ShellCommand command;
     QString file;
-    QString printer = {};
 };
 
 TEST(CommandLine, EachArgumentListAsksForItsShellCommand)
@@ -31,8 +30,7 @@ TEST(CommandLine, EachArgumentListAsksForItsShellCommand)
         {"print, dash form, any case", {"-P", "f"}, CommandLineInfo::FilePrint, "f"},
         {"print after the file", {"f", "/p"}, CommandLineInfo::FilePrint, "f"},
         {"print without a file", {"/p"}, CommandLineInfo::FilePrint, {}},
-        {"print to a printer", {"/pt", "f", "lp", "drv", "port"}, CommandLineInfo::FilePrintTo,
-         "f", "lp"},
+        {"print to a printer", {"/pt", "f", "lp", "drv", "port"}, CommandLineInfo::FilePrintTo, "f"},
         {"dde", {"/dde"}, CommandLineInfo::FileDDE, {}},
         {"register", {"/Register"}, CommandLineInfo::AppRegister, {}},
         {"regserver", {"-regserver"}, CommandLineInfo::AppRegister, {}},
@@ -48,7 +46,6 @@ TEST(CommandLine, EachArgumentListAsksForItsShellCommand)
         fw::ParseCommandLine(c.arguments, info);
         EXPECT_EQ(info.m_nShellCommand, c.command);
         EXPECT_EQ(info.m_strFileName, c.file);
-        EXPECT_EQ(info.m_strPrinterName, c.printer);
     }
 }
 
