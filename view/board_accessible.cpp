@@ -50,98 +50,82 @@ QString Place(int column, int row)
 
 class BoardInterface;
 
-// What the board tells: a cell of the table's own, outside its rows and
-// columns, that takes the focus with the words as its name. It covers the
-// cell it is about.
-class NewsInterface : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// What the board's cells and its news have in common: a cell of the
+// board's table with no object of its own, over one cell of the board.
+class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    NewsInterface(BoardInterface* board, QString words, QPoint cell)
-        : m_board(board), m_words(std::move(words)), m_cell(cell)
-    {
-    }
+    BoardCell(BoardInterface* board, QPoint cell) : m_board(board), m_cell(cell) {}
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
     QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* parent() const override { return table(); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
+                                                    : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override;
+
+protected:
+    // Whether the focus is on it while the board has the keyboard.
+    virtual bool HasTheFocus() const = 0;
+
+    BoardInterface* m_board;
+    QPoint m_cell; // column, row
+};
+
+// What the board tells: a cell of the table's own, outside its rows and
+// columns, that takes the focus with the words as its name. It covers the
+// cell it is about.
+class NewsInterface : public BoardCell {
+public:
+    NewsInterface(BoardInterface* board, QString words, QPoint cell)
+        : BoardCell(board, cell), m_words(std::move(words))
+    {
+    }
+
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name ? m_words : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::Cell; }
-    QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
-                                                    : nullptr;
-    }
-
     // In the table, but in none of its rows or columns.
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return -1; }
     int rowIndex() const override { return -1; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override;
 
 private:
-    BoardInterface* m_board;
+    bool HasTheFocus() const override;
+
     QString m_words;
-    QPoint m_cell;
 };
 
 // One cell: no object of its own, only its place in the board's table.
-class CellInterface : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class CellInterface : public BoardCell {
 public:
-    CellInterface(BoardInterface* board, int column, int row)
-        : m_board(board), m_column(column), m_row(row)
-    {
-    }
+    CellInterface(BoardInterface* board, int column, int row) : BoardCell(board, QPoint(column, row)) {}
 
-    bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::Cell; }
-    QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
-                                                    : nullptr;
-    }
-
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return m_column; }
-    int rowIndex() const override { return m_row; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override;
+    int columnIndex() const override { return m_cell.x(); }
+    int rowIndex() const override { return m_cell.y(); }
 
 private:
-    BoardInterface* m_board;
-    int m_column;
-    int m_row;
+    bool HasTheFocus() const override;
 };
 
-// The board view as a table. Children are the cells in rows, top to
-// bottom, each row left to right, as Qt's own tables count them.
 class BoardInterface : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardInterface(CCorvastinView* view) : QAccessibleWidget(view, QAccessible::Table) {}
@@ -266,85 +250,53 @@ private:
     QAccessible::Id m_news = 0;
 };
 
-bool CellInterface::isValid() const
+bool BoardCell::isValid() const
 {
     return m_board->isValid();
 }
 
-QWindow* CellInterface::window() const
+QWindow* BoardCell::window() const
 {
     return m_board->window();
 }
 
-QAccessibleInterface* CellInterface::parent() const
+QAccessibleInterface* BoardCell::table() const
 {
     return m_board;
 }
 
-QAccessibleInterface* CellInterface::table() const
+QRect BoardCell::rect() const
 {
-    return m_board;
+    const CCorvastinView* view = m_board->View();
+    return QRect(view->mapToGlobal(m_cell * CELL_SIZE), QSize(CELL_SIZE, CELL_SIZE));
+}
+
+QAccessible::State BoardCell::state() const
+{
+    QAccessible::State state;
+    const CCorvastinView* view = m_board->View();
+    state.focusable = true;
+    state.invisible = !view->isVisible();
+    state.focused = view->hasFocus() && HasTheFocus();
+    return state;
+}
+
+bool NewsInterface::HasTheFocus() const
+{
+    return m_board->News() == this;
 }
 
 QString CellInterface::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name)
         return QString();
-    return Spoken(QStringLiteral("%1 %2").arg(Place(m_column, m_row),
-                                              ContentWords(m_board->View()->m_board[m_column][m_row])));
+    return Spoken(QStringLiteral("%1 %2").arg(Place(m_cell.x(), m_cell.y()),
+                                              ContentWords(m_board->View()->m_board[m_cell.x()][m_cell.y()])));
 }
 
-bool NewsInterface::isValid() const
+bool CellInterface::HasTheFocus() const
 {
-    return m_board->isValid();
-}
-
-QWindow* NewsInterface::window() const
-{
-    return m_board->window();
-}
-
-QAccessibleInterface* NewsInterface::parent() const
-{
-    return m_board;
-}
-
-QAccessibleInterface* NewsInterface::table() const
-{
-    return m_board;
-}
-
-QRect NewsInterface::rect() const
-{
-    const CCorvastinView* view = m_board->View();
-    return QRect(view->mapToGlobal(m_cell * CELL_SIZE), QSize(CELL_SIZE, CELL_SIZE));
-}
-
-QAccessible::State NewsInterface::state() const
-{
-    QAccessible::State state;
-    const CCorvastinView* view = m_board->View();
-    state.focusable = true;
-    state.invisible = !view->isVisible();
-    state.focused = view->hasFocus() && m_board->News() == this;
-    return state;
-}
-
-QRect CellInterface::rect() const
-{
-    const CCorvastinView* view = m_board->View();
-    return QRect(view->mapToGlobal(QPoint(m_column * CELL_SIZE, m_row * CELL_SIZE)),
-                 QSize(CELL_SIZE, CELL_SIZE));
-}
-
-QAccessible::State CellInterface::state() const
-{
-    QAccessible::State state;
-    const CCorvastinView* view = m_board->View();
-    state.focusable = true;
-    state.invisible = !view->isVisible();
-    state.focused = view->hasFocus() && view->CursorCell() == QPoint(m_column, m_row);
-    return state;
+    return m_board->View()->CursorCell() == m_cell;
 }
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
