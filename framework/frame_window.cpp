@@ -8,7 +8,6 @@
 #include "framework/idle_update.h"
 #include "framework/menu_builder.h"
 #include "framework/menu_prompts.h"
-#include "framework/modal_owner.h"
 #include "framework/resources.h"
 #include "framework/status_bar.h"
 #include "framework/view.h"
@@ -333,7 +332,7 @@ void FrameWindow::ActivateOnceExposed()
     const QWindow* window = windowHandle();
     m_activatePending = window == nullptr || !window->isExposed();
     if (!m_activatePending)
-        GiveKeyboardTo(this);
+        activateWindow();
 }
 
 void FrameWindow::OnIdleUpdate()
@@ -343,7 +342,7 @@ void FrameWindow::OnIdleUpdate()
     // Exposed means painted: the expose event paints the window.
     if (m_activatePending && windowHandle() != nullptr && windowHandle()->isExposed()) {
         m_activatePending = false;
-        GiveKeyboardTo(this);
+        activateWindow();
     }
     UpdateCommandActions(*this, m_menuActions);
     UpdateCommandActions(*this, m_accelerators);

@@ -4,11 +4,8 @@
 #include "framework/frame_window.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
-
-#include <xcb/xcb.h>
 
 namespace fw {
 
@@ -19,23 +16,6 @@ QWidget* DefaultModalOwner()
     if (Application* app = GetApp(); app != nullptr && app->MainWindow() != nullptr)
         return app->MainWindow();
     return nullptr;
-}
-
-void GiveKeyboardTo(QWidget* window)
-{
-    // On X11 the toolkit's own activation waits for the server's answer
-    // before it returns, a round trip that over a remote link holds up
-    // whatever the user does next. Setting the input focus needs no answer;
-    // the toolkit takes the new focus from the server's focus event, as it
-    // does for any other.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 != nullptr && x11->connection() != nullptr && window->isWindow() && window->isVisible()) {
-        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
-                            XCB_CURRENT_TIME);
-        xcb_flush(x11->connection());
-        return;
-    }
-    window->activateWindow();
 }
 
 void ReturnKeyboardTo(QWidget* owner)
@@ -55,7 +35,7 @@ void ReturnKeyboardTo(QWidget* owner)
         QWidget* modal = QApplication::activeModalWidget();
         if (modal != nullptr && modal != owner->window())
             return;
-        GiveKeyboardTo(owner->window());
+        owner->window()->activateWindow();
     });
 }
 
