@@ -101,6 +101,13 @@ public:
 
 private:
     SettingsStore& Settings();
+    static QStringList ReadRecentFiles(const SettingsStore& store, int count);
+    // A signal ended the session: as a close of the main window, whatever
+    // is open.
+    void EndAsClosed();
+    // The display or the main window is gone: the settings are written,
+    // `why` said on one line, and the process ends with 1 at once.
+    [[noreturn]] void EndAtOnce(const QString& why);
     void OpenRecentFile(int index);
     void CloseAllDocuments();
 
@@ -117,6 +124,7 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<RecentFileList> m_recentFiles;
     bool m_bProfileLoaded = false;
+    bool m_bEndAsClosed = false;
     int m_nPreviewPages = 0;
     int m_nExitCode = 0;
 };
