@@ -4,6 +4,7 @@
 #include "framework/constants.h"
 #include "framework/display_check.h"
 #include "framework/doc_template.h"
+#include "framework/document.h"
 #include "framework/file_dialogs.h"
 #include "framework/frame_window.h"
 #include "framework/qt_translations.h"
@@ -33,8 +34,6 @@ const QString kRecentSection = QStringLiteral("Recent File List");
 const QString kRecentEntry = QStringLiteral("File%1");
 const QString kSettingsSection = QStringLiteral("Settings");
 const QString kPreviewEntry = QStringLiteral("PreviewPages");
-// The most entries a recent-file list of the framework holds.
-constexpr int kMaxRecentFiles = ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1 + 1;
 
 // What the program's user reads on the terminal when something outside the
 // windows went wrong: one line, after the program's file name.
@@ -288,7 +287,7 @@ bool Application::SaveStdProfileSettings()
         if (m_recentFiles != nullptr) {
             // Another instance may have written its own recent files since
             // this one read them: both sessions' stay.
-            const QStringList written = ReadRecentFiles(store, kMaxRecentFiles);
+            const QStringList written = ReadRecentFiles(store, m_recentFiles->MaxSize());
             const QStringList paths = m_recentFiles->MergedOnto(written);
             store.RemoveSection(kRecentSection);
             for (qsizetype i = 0; i < paths.size(); ++i)
@@ -332,6 +331,11 @@ bool Application::ProcessShellCommand(CommandLineInfo& info)
         return m_pMainWnd != nullptr;
 
     case CommandLineInfo::FileOpen:
+        // An empty argument names no file at all.
+        if (info.m_strFileName.isEmpty()) {
+            ReportCannotOpen(info.m_strFileName);
+            return false;
+        }
         return OpenDocumentFile(info.m_strFileName) != nullptr;
 
     case CommandLineInfo::FilePrint:

@@ -17,6 +17,7 @@ public:
     explicit RecentFileList(int maxSize) : m_nMaxSize(maxSize) {}
 
     const QStringList& Paths() const { return m_paths; }
+    int MaxSize() const { return m_nMaxSize; }
 
     // The list as read from the settings, newest first: not a change of
     // this session's.
