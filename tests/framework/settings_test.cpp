@@ -177,9 +177,9 @@ TEST(RecentFileList, ASessionsOwnEntriesGoOnTopOfWhatAnotherInstanceWroteMeanwhi
         QStringList written;                       // by another instance meanwhile
         QStringList merged;
     };
-    const auto add = [](std::initializer_list<const char*> paths) {
+    const auto add = [](const QStringList& paths) {
         return [paths](fw::RecentFileList& list) {
-            for (const char* path : paths)
+            for (const QString& path : paths)
                 list.Add(path);
         };
     };
@@ -191,7 +191,7 @@ TEST(RecentFileList, ASessionsOwnEntriesGoOnTopOfWhatAnotherInstanceWroteMeanwhi
         {"an old entry opened again", {"/a", "/b", "/c"}, add({"/c"}), {"/x", "/a", "/b", "/c"},
          {"/c", "/x", "/a", "/b"}},
         {"the file emptied meanwhile", {"/a", "/b"}, add({"/c"}), {}, {"/c", "/a", "/b"}},
-        {"this session added nothing", {"/a"}, add({}), {"/x", "/a"}, {"/x", "/a"}},
+        {"this session added nothing", {"/a"}, add(QStringList()), {"/x", "/a"}, {"/x", "/a"}},
         {"this session removed one", {"/a", "/b"}, [](fw::RecentFileList& list) { list.Remove(1); },
          {"/x", "/a", "/b"}, {"/x", "/a"}},
     };
