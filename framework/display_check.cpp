@@ -76,17 +76,19 @@ DisplayOutlook LookAtDisplay(int argc, char** argv)
 {
     QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     QByteArray display = qgetenv("DISPLAY");
+    bool named = !platform.isEmpty();
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (IsOption(arg, "-platform")) {
             if (i + 1 == argc)
                 return {QStringLiteral("cannot show a window: -platform names no platform"), {}, {}};
             platform = argv[++i];
+            named = true;
         } else if (IsOption(arg, "-display") && i + 1 < argc) {
             display = argv[++i];
         }
     }
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+    if (named && !platform.startsWith("xcb"))
         return {std::nullopt, {}, platform};
     if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return {}; // Qt may take Wayland

@@ -414,6 +414,22 @@ def end_signals_close_in_every_state(p):
 
 
 @case(unprivileged=True)
+def end_signal_at_the_replace_question_replaces_nothing(p):
+    """The signal comes while Save As asks whether to replace a file with
+    content: the program ends as a close does, and the file is as it was."""
+    precious = file(p, "precious", b"precious data")
+    p.start()
+    play_a_little(p)
+    file_dialog(p, "ctrl+s", precious)
+    # The question is captioned as the dialog it comes from.
+    until(lambda: len([w for w in p.windows() if w.name == "Save As"]) == 2, p.timeout,
+          "the replace question")
+    p.process.send_signal(signal.SIGTERM)
+    ends_on_one_line(p, 0, None)
+    assert content(precious) == b"precious data"
+
+
+@case(unprivileged=True)
 def ignored_hang_up_stays_ignored(p):
     """Started under nohup, the program outlives its terminal."""
     p.wrapper = ["nohup"]
