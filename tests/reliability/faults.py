@@ -534,8 +534,9 @@ def stale_lock_and_leftovers_of_a_killed_writer(p):
     p.display.key("alt+f", p.main())
     p.wait_for("popup", what="the file menu")
     p.display.key("x")
-    # Not a speed target: Qt waits 30 s for such a lock to go stale.
-    code = p.finish(timeout=10)
+    # Qt would wait 30 s for such a lock to go stale, longer than any wait
+    # of the harness.
+    code = p.finish()
     assert code == 0, code
     assert recent(p) == [opened, "/nowhere/first", "/nowhere/second"], recent(p)
     assert sorted(os.listdir(config)) == ["Corvastin.conf"], os.listdir(config)
