@@ -14,6 +14,12 @@
 // unless the shell command ended the start-up on purpose (printing,
 // registration), which ends with 0.
 //
+// A session can also end without the main window being closed (see
+// session_end.h): SIGTERM, SIGINT and SIGHUP end it as a close does,
+// whatever modal window is open, and with 0; a lost display, or a main
+// window that another client destroyed, ends the process at once with 1,
+// after the settings are written and one line says why.
+//
 // The application is the last target on every command route; its own table
 // takes Exit and the recent-file commands. The program's table adds New and
 // Open by naming OnFileNew and OnFileOpen.
