@@ -4,30 +4,48 @@
 // 500 x 500 widget that paints the same white board with its grey grid, so
 // the start-up driver can tell "painted" the same way for both programs. A
 // press on a cell fills it, as a plain Qt widget does it: an update of the
-// cell, painted on the event loop's next turn.
+// cell, painted on the event loop's next turn. The new-game command opens a
+// bare QDialog (Esc closes it) after clearing the board, and the seventh
+// block of a game brings up a bare QMessageBox, after which the next game's
+// dialog opens: the steps of a game as the program has them, in plain Qt.
 //
 // With --latin the menus and texts are ASCII; by default they are Japanese
 // like the program's, so a CJK font is loaded in both.
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 
 #include <cstring>
+#include <functional>
 #include <set>
 #include <utility>
 
 namespace {
 
+// The block that ends a game, as a win does in the program.
+constexpr std::size_t kLastBlock = 7;
+
 class Board : public QWidget {
 public:
     Board() { setFixedSize(500, 500); }
+
+    std::function<void()> onGameOver;
+
+    void Clear()
+    {
+        m_filled.clear();
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -47,8 +65,11 @@ protected:
     {
         const QPoint at = event->position().toPoint();
         const int col = at.x() / 20, row = at.y() / 20;
-        if (col < 25 && row < 25 && m_filled.insert({col, row}).second)
+        if (col < 25 && row < 25 && m_filled.insert({col, row}).second) {
             update(20 * col + 1, 20 * row + 1, 19, 19);
+            if (m_filled.size() == kLastBlock && onGameOver)
+                QTimer::singleShot(0, this, onGameOver);
+        }
     }
 
 private:
@@ -83,7 +104,19 @@ int main(int argc, char** argv)
     window.addToolBar(QStringLiteral("tools"))->addAction(newGame);
     window.statusBar()->showMessage(latin ? QStringLiteral("Ready") : QStringLiteral("レディ"));
 
-    window.setCentralWidget(new Board);
+    auto* board = new Board;
+    auto startGame = [&window, board] {
+        board->Clear();
+        QDialog dialog(&window);
+        dialog.setWindowTitle(QStringLiteral("Dialog"));
+        dialog.exec();
+    };
+    QObject::connect(newGame, &QAction::triggered, &window, startGame);
+    board->onGameOver = [&window, startGame] {
+        QMessageBox::information(&window, QStringLiteral("Baseline"), QStringLiteral("終了"));
+        startGame();
+    };
+    window.setCentralWidget(board);
     window.show();
     return app.exec();
 }

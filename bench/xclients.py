@@ -83,14 +83,14 @@ class Client:
 
 
 @contextlib.contextmanager
-def running(client, proxy, label, quiet, poll=0.001):
-    """The client started with the link quiet and the pointer off its
-    window (which opens at 0, 0): (window, board, ms from exec to the
+def running(client, proxy, label, quiet, poll=0.001, pointer=(1023, 767)):
+    """The client started with the link quiet and the pointer at `pointer`,
+    by default off its window (which opens at 0, 0): (window, board, ms from exec to the
     board's pixels on the server) while it runs. In the proxy the phases
     `label`: start-up, until the board is on the server; settle, until the
     link has been quiet for `quiet` seconds; then what the caller does; and
     quit, from the end on."""
-    client.display.move(1023, 767)
+    client.display.move(*pointer)
     proxy.wait_quiet(quiet)
     proxy.mark(f"{label}: start-up")
     client.start()

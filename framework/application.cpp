@@ -10,6 +10,7 @@
 #include "framework/qt_translations.h"
 #include "framework/recent_file_list.h"
 #include "framework/resources.h"
+#include "framework/screen_reader.h"
 #include "framework/session_end.h"
 #include "framework/settings_store.h"
 
@@ -145,6 +146,9 @@ int Application::Run(int argc, char** argv)
         CloseAllDocuments();
         return ExitInstance();
     }
+
+    // A screen reader turned on from now on finds the program.
+    FollowScreenReaders();
 
     // The loop ends when the main window is gone (closed and deleted), also
     // where closing the last window does not end it by itself.

@@ -32,6 +32,13 @@ public:
     void accept() override { m_dialog.OnOK(); }
     void reject() override { m_dialog.OnCancel(); }
 
+    // The window itself before it is shown, so that its frame can be read.
+    // Not winId(): that marks the window native, and the toolkit then turns
+    // every child of its owner (the main window's bars and view) into a
+    // native window of its own, after which each click on one of them makes
+    // it set the input focus and wait to read it back.
+    void CreateWindow() { create(); }
+
     // Centres the whole window, frame included, over its owner (over the
     // screen without one), as far as it fits on the screen. A window
     // manager's frame is known only once the window is mapped, so a
@@ -109,6 +116,17 @@ QString Utf8(const char* text)
     return text != nullptr ? QString::fromUtf8(text) : QString();
 }
 
+// A label's text as a name to be spoken: a colon inside it ("相手：１")
+// is the screen's punctuation, which a voice would read out, and a space
+// serves; a final space keeps a screen reader from ending it with a full
+// stop, which a Japanese voice reads out too.
+QString SpokenLabel(const QString& text)
+{
+    QString spoken = text;
+    spoken.replace(QChar(0xFF1A), QLatin1Char(' ')).replace(QLatin1Char(':'), QLatin1Char(' '));
+    return spoken.simplified() + QLatin1Char(' ');
+}
+
 QWidget* MakeControl(const rc::DialogItem& item, QWidget* parent)
 {
     const bool tabStop = (item.style & WS_TABSTOP) != 0;
@@ -180,6 +198,7 @@ void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
     window->setFixedSize(client.size());
 
     QWidget* previous = nullptr;
+    std::vector<std::pair<const rc::DialogItem*, QWidget*>> made;
     for (const rc::DialogItem& item : dialog.items) {
         QWidget* control = MakeControl(item, window);
         if (control == nullptr)
@@ -201,11 +220,14 @@ void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
             previous = control;
         }
         m_controls.emplace_back(item.id, control);
+        made.emplace_back(&item, control);
     }
+
+    LabelLists(made);
 
     // A hidden template at 0, 0 is centred over its owner (over the screen
     // without one); any other position counts from the owner's client area.
-    window->winId();
+    static_cast<DialogWindow*>(window)->CreateWindow();
     if (dialog.x == 0 && dialog.y == 0 && !(dialog.style & WS_VISIBLE)) {
         static_cast<DialogWindow*>(window)->CentreOverOwner();
         return;
@@ -216,6 +238,33 @@ void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
     const QPoint origin = owner != nullptr ? owner->geometry().topLeft() : area.topLeft();
     window->move(origin + client.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void Dialog::LabelLists(const std::vector<std::pair<const rc::DialogItem*, QWidget*>>& made)
+{
+    // A list box is labelled by the static text standing right above it,
+    // overlapping it across: assistive technology names the list by it, as
+    // a person reads the dialog (Qt names an item view by nothing else, not
+    // even a label's buddy). Nothing on the screen changes.
+    for (const auto& [label, control] : made) {
+        auto* text = qobject_cast<QLabel*>(control);
+        if (label->kind != rc::ControlKind::LeftText || text == nullptr)
+            continue;
+        QWidget* below = nullptr;
+        int gap = 0;
+        for (const auto& [list, other] : made) {
+            const int top = list->y - (label->y + label->cy);
+            const bool across = list->x < label->x + label->cx && label->x < list->x + list->cx;
+            if (list->kind != rc::ControlKind::ListBox || !across || top < -label->cy / 2 || top > label->cy)
+                continue;
+            if (below == nullptr || top < gap) {
+                below = other;
+                gap = top;
+            }
+        }
+        if (below != nullptr && below->accessibleName().isEmpty())
+            below->setAccessibleName(SpokenLabel(text->text()));
+    }
 }
 
 void Dialog::FocusFirstTabStop()

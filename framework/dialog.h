@@ -27,6 +27,7 @@ namespace fw {
 
 class DataExchange;
 namespace rc {
+struct DialogItem;
 struct DialogTemplate;
 }
 
@@ -69,6 +70,7 @@ public:
 private:
     QWidget* Owner() const;
     void Build(const rc::DialogTemplate& dialog, QWidget* owner);
+    void LabelLists(const std::vector<std::pair<const rc::DialogItem*, QWidget*>>& made);
     void FocusFirstTabStop();
 
     unsigned m_nIDTemplate;

@@ -8,6 +8,7 @@
 #include "framework/idle_update.h"
 #include "framework/menu_builder.h"
 #include "framework/menu_prompts.h"
+#include "framework/modal_owner.h"
 #include "framework/resources.h"
 #include "framework/shown_text.h"
 #include "framework/status_bar.h"
@@ -334,7 +335,7 @@ void FrameWindow::ActivateOnceExposed()
     const QWindow* window = windowHandle();
     m_activatePending = window == nullptr || !window->isExposed();
     if (!m_activatePending)
-        activateWindow();
+        GiveKeyboardTo(this);
 }
 
 void FrameWindow::OnIdleUpdate()
@@ -344,7 +345,7 @@ void FrameWindow::OnIdleUpdate()
     // Exposed means painted: the expose event paints the window.
     if (m_activatePending && windowHandle() != nullptr && windowHandle()->isExposed()) {
         m_activatePending = false;
-        activateWindow();
+        GiveKeyboardTo(this);
     }
     UpdateCommandActions(*this, m_menuActions);
     UpdateCommandActions(*this, m_accelerators);

@@ -2,8 +2,10 @@
 
 #include "framework/constants.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -40,11 +42,38 @@ protected:
                            || event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
         if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == 0 && count() > 0
             && selectedItems().isEmpty()) {
-            setCurrentRow(std::max(currentRow(), 0), QItemSelectionModel::ClearAndSelect);
+            const int row = std::max(currentRow(), 0);
+            const bool moved = row != currentRow();
+            setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            // The keyboard stays on its entry, so Qt tells assistive
+            // technology of no new current entry: the chosen one is told
+            // as the focus, as a move to it would be.
+            if (!moved && QAccessible::isActive()) {
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(row);
+                QAccessible::updateAccessibility(&focus);
+            }
             event->accept();
             return;
         }
         QListWidget::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QListWidget::focusInEvent(event);
+        // Qt tells assistive technology of the list alone, once this has
+        // returned; the entry chosen in it is what a listener entering the
+        // list wants to hear, told after that.
+        if (!selectedItems().isEmpty() && QAccessible::isActive())
+            QTimer::singleShot(0, this, [this] {
+                const QList<QListWidgetItem*> chosen = selectedItems();
+                if (chosen.isEmpty() || !hasFocus())
+                    return;
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(row(chosen.front()));
+                QAccessible::updateAccessibility(&focus);
+            });
     }
 
 private:
@@ -103,6 +132,9 @@ int ListBox::AddString(const QString& text)
         return -1;
     // A sorted list (LBS_SORT) puts the entry in its place.
     auto* item = new QListWidgetItem(text);
+    // Spoken with a final space: a screen reader ends a text that ends in a
+    // letter with a full stop, which a Japanese voice reads out.
+    item->setData(Qt::AccessibleTextRole, text + QLatin1Char(' '));
     m_pList->addItem(item);
     return m_pList->row(item);
 }

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -63,7 +64,7 @@ QString FormatMessageString(const QString& format, const QStringList& args)
     return out;
 }
 
-int MessageBox(const QString& text, unsigned type, unsigned /*helpId*/)
+int MessageBox(const QString& text, unsigned type, unsigned /*helpId*/, const QString& spoken)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton escape = QMessageBox::Ok;
@@ -86,6 +87,10 @@ int MessageBox(const QString& text, unsigned type, unsigned /*helpId*/)
     box.setWindowModality(Qt::ApplicationModal);
     box.setEscapeButton(escape);
     box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    // A name only: no accessibility object is made by it.
+    if (!spoken.isEmpty())
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            label->setAccessibleName(spoken);
 
     const int answer = box.exec();
     ReturnKeyboardTo(owner);

@@ -17,7 +17,11 @@
 namespace fw {
 
 // Returns IDOK, IDCANCEL, IDYES or IDNO. `helpId` is accepted and unused.
-int MessageBox(const QString& text, unsigned type = 0 /* MB_OK */, unsigned helpId = 0);
+// `spoken`, when given, is what assistive technology reads for the text,
+// for a box whose few words on the screen say less than a listener needs;
+// the screen shows `text` all the same.
+int MessageBox(const QString& text, unsigned type = 0 /* MB_OK */, unsigned helpId = 0,
+               const QString& spoken = {});
 // Shows string `stringId`, with %1 and %2 replaced by `arg1` and `arg2`
 // (a missing string shows an empty text).
 int MessageBox(unsigned stringId, unsigned type = 0, unsigned helpId = 0,

@@ -12,8 +12,13 @@ namespace fw {
 // The modal window open now, else the application's main window, else none.
 QWidget* DefaultModalOwner();
 
+// Makes the shown top-level `window` the active one, without waiting for
+// the window system to confirm it.
+void GiveKeyboardTo(QWidget* window);
+
 // Makes `owner` the active window again after a modal window over it has
-// closed, unless another modal window is still up over something else.
+// closed, on the event loop's next turn, unless another modal window is up
+// over something else by then.
 void ReturnKeyboardTo(QWidget* owner);
 
 } // namespace fw

@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include <utility>
+
 namespace board_access {
 
 namespace {
@@ -17,6 +19,15 @@ constexpr int kCells = BOARD_COLUMNS * BOARD_ROWS;
 const char* const kEmptyWords = "空き";
 const char* const kPlayerWords[] = {"シアン", "黄色", "薄い赤"};
 
+// A text as it is spoken. A screen reader ends a text whose last character
+// is a letter with a full stop, for the pause, and a Japanese voice reads
+// that stop aloud ("ピリオド"); after a space it adds none, and the text is
+// its own utterance, with its pause, all the same.
+QString Spoken(const QString& words)
+{
+    return words + QLatin1Char(' ');
+}
+
 // The words for what a cell holds: a player's colour, or empty.
 QString ContentWords(int code)
 {
@@ -27,11 +38,65 @@ QString ContentWords(int code)
 QString Description(const CCorvastinView& view)
 {
     if (view.Winner() >= 0)
-        return QStringLiteral("%1の勝ち").arg(ContentWords(view.Winner()));
-    return QStringLiteral("%1人対戦、%2の番").arg(view.m_nPlayers).arg(ContentWords(view.CurrentPlayer()));
+        return Spoken(QStringLiteral("%1の勝ち").arg(ContentWords(view.Winner())));
+    return Spoken(QStringLiteral("%1人対戦 %2の番").arg(view.m_nPlayers).arg(ContentWords(view.CurrentPlayer())));
+}
+
+// A cell by its place, "14列 25行".
+QString Place(int column, int row)
+{
+    return QStringLiteral("%1列 %2行").arg(column + 1).arg(row + 1);
 }
 
 class BoardInterface;
+
+// What the board tells: a cell of the table's own, outside its rows and
+// columns, that takes the focus with the words as its name. It covers the
+// cell it is about.
+class NewsInterface : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    NewsInterface(BoardInterface* board, QString words, QPoint cell)
+        : m_board(board), m_words(std::move(words)), m_cell(cell)
+    {
+    }
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? m_words : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
+                                                    : nullptr;
+    }
+
+    // In the table, but in none of its rows or columns.
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return -1; }
+    int rowIndex() const override { return -1; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override;
+
+private:
+    BoardInterface* m_board;
+    QString m_words;
+    QPoint m_cell;
+};
 
 // One cell: no object of its own, only its place in the board's table.
 class CellInterface : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -86,6 +151,23 @@ public:
         for (QAccessible::Id id : m_cells)
             if (id != 0)
                 QAccessible::deleteAccessibleInterface(id);
+        if (m_news != 0)
+            QAccessible::deleteAccessibleInterface(m_news);
+    }
+
+    // The news of the moment, in place of the one before; null when the
+    // board has none.
+    QAccessibleInterface* News() const
+    {
+        return m_news != 0 ? QAccessible::accessibleInterface(m_news) : nullptr;
+    }
+    QAccessibleInterface* Tell(const QString& words, QPoint cell)
+    {
+        const QAccessible::Id previous = m_news;
+        m_news = QAccessible::registerAccessibleInterface(new NewsInterface(this, words, cell));
+        if (previous != 0)
+            QAccessible::deleteAccessibleInterface(previous);
+        return News();
     }
 
     CCorvastinView* View() const { return static_cast<CCorvastinView*>(widget()); }
@@ -94,7 +176,7 @@ public:
     {
         switch (t) {
         case QAccessible::Name:
-            return QStringLiteral("盤面");
+            return Spoken(QStringLiteral("盤面"));
         case QAccessible::Description:
             return Description(*View());
         default:
@@ -103,8 +185,13 @@ public:
     }
 
     int childCount() const override { return kCells; }
+    // The news, a child past the cells: the table counts it in none of
+    // its rows and columns, nor among the children it lists, as a table
+    // that manages its descendants may.
     QAccessibleInterface* child(int index) const override
     {
+        if (index == kCells)
+            return News();
         if (index < 0 || index >= kCells)
             return nullptr;
         return cellAt(index / BOARD_COLUMNS, index % BOARD_COLUMNS);
@@ -112,6 +199,8 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
+        if (m_news != 0 && id == m_news)
+            return kCells;
         for (int i = 0; i < kCells; ++i)
             if (m_cells[i] != 0 && m_cells[i] == id)
                 return i;
@@ -174,6 +263,7 @@ public:
 private:
     // The cells' interfaces as Qt registered them, 0 for none made yet.
     mutable std::array<QAccessible::Id, kCells> m_cells{};
+    QAccessible::Id m_news = 0;
 };
 
 bool CellInterface::isValid() const
@@ -200,10 +290,44 @@ QString CellInterface::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name)
         return QString();
-    return QStringLiteral("%1列、%2行、%3")
-        .arg(m_column + 1)
-        .arg(m_row + 1)
-        .arg(ContentWords(m_board->View()->m_board[m_column][m_row]));
+    return Spoken(QStringLiteral("%1 %2").arg(Place(m_column, m_row),
+                                              ContentWords(m_board->View()->m_board[m_column][m_row])));
+}
+
+bool NewsInterface::isValid() const
+{
+    return m_board->isValid();
+}
+
+QWindow* NewsInterface::window() const
+{
+    return m_board->window();
+}
+
+QAccessibleInterface* NewsInterface::parent() const
+{
+    return m_board;
+}
+
+QAccessibleInterface* NewsInterface::table() const
+{
+    return m_board;
+}
+
+QRect NewsInterface::rect() const
+{
+    const CCorvastinView* view = m_board->View();
+    return QRect(view->mapToGlobal(m_cell * CELL_SIZE), QSize(CELL_SIZE, CELL_SIZE));
+}
+
+QAccessible::State NewsInterface::state() const
+{
+    QAccessible::State state;
+    const CCorvastinView* view = m_board->View();
+    state.focusable = true;
+    state.invisible = !view->isVisible();
+    state.focused = view->hasFocus() && m_board->News() == this;
+    return state;
 }
 
 QRect CellInterface::rect() const
@@ -237,6 +361,19 @@ QAccessibleTableInterface* Table(CCorvastinView& view)
         return nullptr;
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(&view);
     return board != nullptr ? board->tableInterface() : nullptr;
+}
+
+// Tells `words` about `cell`, while someone listens and the board has the
+// keyboard: the focus goes to them.
+void Tell(CCorvastinView& view, const QString& words, QPoint cell)
+{
+    if (!QAccessible::isActive() || !view.hasFocus())
+        return;
+    auto* board = dynamic_cast<BoardInterface*>(QAccessible::queryAccessibleInterface(&view));
+    if (board == nullptr)
+        return;
+    QAccessibleEvent event(board->Tell(Spoken(words), cell), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace
@@ -275,12 +412,25 @@ void CellsChanged(CCorvastinView& view, const Cells& before)
 
 void CursorMoved(CCorvastinView& view)
 {
-    QAccessibleTableInterface* table = Table(view);
     const QPoint cell = view.CursorCell();
-    if (table == nullptr || cell.x() < 0 || !view.hasFocus())
+    if (cell.x() < 0)
         return;
-    QAccessibleEvent event(table->cellAt(cell.y(), cell.x()), QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
+    // A full column shows its top cell, which takes nothing.
+    const bool full = view.m_board[cell.x()][cell.y()] >= 0 && view.m_board[cell.x()][cell.y()] <= 2;
+    Tell(view, full ? QStringLiteral("%1列 満杯").arg(cell.x() + 1) : Place(cell.x(), cell.y()), cell);
+}
+
+void Placed(CCorvastinView& view, int column, int row, int player)
+{
+    const QString outcome = view.Winner() >= 0 ? QStringLiteral("%1の勝ち").arg(ContentWords(view.Winner()))
+                                               : QStringLiteral("%1の番").arg(ContentWords(view.CurrentPlayer()));
+    Tell(view, QStringLiteral("%1に%2 %3").arg(Place(column, row), ContentWords(player), outcome),
+         QPoint(column, row));
+}
+
+void Refused(CCorvastinView& view, int column)
+{
+    Tell(view, QStringLiteral("%1列には置けません").arg(column + 1), view.CursorCell());
 }
 
 void StateChanged(CCorvastinView& view)
@@ -289,6 +439,11 @@ void StateChanged(CCorvastinView& view)
         return;
     QAccessibleEvent event(&view, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+QString EndWords(const CCorvastinView& view)
+{
+    return QStringLiteral("終了 %1").arg(Description(view));
 }
 
 } // namespace board_access

@@ -120,6 +120,7 @@ void CCorvastinView::PlaceAt(QPoint point)
     const board_access::Cells before = board_access::Snapshot(*this);
     if (!TryPlace(x, y, true))
         return;
+    const int player = CurrentPlayer();
     board_access::CellsChanged(*this, before);
     DrawBlocks();
     // A line completed on the board's last pixel column or row ends the
@@ -127,11 +128,17 @@ void CCorvastinView::PlaceAt(QPoint point)
     if (CheckFour(x / CELL_SIZE, y / CELL_SIZE)) {
         m_nWinner = CurrentPlayer();
         board_access::StateChanged(*this);
+        // Who won is told before the box that ends the game.
+        board_access::Placed(*this, x / CELL_SIZE, y / CELL_SIZE, player);
         EndGame();
+        // This is the new game's first increase: it opens at 4.
+        ++g_nTurn;
+        board_access::StateChanged(*this);
+        return;
     }
-    // After EndGame this is the new game's first increase: it opens at 4.
     ++g_nTurn;
     board_access::StateChanged(*this);
+    board_access::Placed(*this, x / CELL_SIZE, y / CELL_SIZE, player);
 }
 
 void CCorvastinView::OnFileNew()
@@ -154,7 +161,7 @@ void CCorvastinView::OnFileNew()
 void CCorvastinView::EndGame()
 {
     // The completed line is on the screen behind the message.
-    fw::MessageBox(QStringLiteral("終了"), fw::MB_OK, 0);
+    fw::MessageBox(QStringLiteral("終了"), fw::MB_OK, 0, board_access::EndWords(*this));
     DrawGrid();
     ClearCells();
     DrawBlocks();
@@ -176,7 +183,7 @@ void CCorvastinView::ClearCells()
     board_access::CellsChanged(*this, before);
 }
 
-void CCorvastinView::SetCursor(int column)
+void CCorvastinView::SetCursor(int column, bool tell)
 {
     m_nCursorColumn = column;
     QPoint cell(-1, -1);
@@ -196,7 +203,8 @@ void CCorvastinView::SetCursor(int column)
     }
     if (cell != m_cursorCell) {
         m_cursorCell = cell;
-        board_access::CursorMoved(*this);
+        if (tell)
+            board_access::CursorMoved(*this);
     }
 }
 
@@ -233,10 +241,17 @@ void CCorvastinView::keyPressEvent(QKeyEvent* event)
             SetCursor(kMiddleColumn);
             break;
         }
-        PlaceAt(m_cursorCell * CELL_SIZE + QPoint(CELL_SIZE / 2, CELL_SIZE / 2));
+        if (const QPoint centre = m_cursorCell * CELL_SIZE + QPoint(CELL_SIZE / 2, CELL_SIZE / 2);
+            TryPlace(centre.x(), centre.y(), false)) {
+            PlaceAt(centre);
+        } else {
+            board_access::Refused(*this, m_nCursorColumn);
+            break;
+        }
         // Up the column, in the next player's colour; a new game hid it.
+        // The placement has told what there is to tell.
         if (m_nCursorColumn >= 0)
-            SetCursor(m_nCursorColumn);
+            SetCursor(m_nCursorColumn, false);
         break;
     default:
         View::keyPressEvent(event);

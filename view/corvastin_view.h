@@ -79,8 +79,8 @@ protected:
 
 private:
     // The cursor in `column`, at its cell as the board now stands; -1 hides
-    // it.
-    void SetCursor(int column);
+    // it. With `tell`, assistive technology hears of a new cell.
+    void SetCursor(int column, bool tell = true);
     // ClearBoard, told to assistive technology.
     void ClearCells();
 

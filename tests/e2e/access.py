@@ -25,7 +25,7 @@ def a_screen_reader_reads_the_board_and_follows_a_game_played_by_keys(p):
     main = p.main(focus=True)
     p.board(main)
     app = reader.application(p.process.pid)
-    board = reader.wait(lambda: reader.find(app, "table", "盤面"), "the board in the tree")
+    board = reader.wait(lambda: reader.find(app, "table", "盤面 "), "the board in the tree")
     table = board.queryTable()
     assert (table.nRows, table.nColumns, board.childCount) == (25, 25, 625)
     assert unnamed(reader, app) == [], unnamed(reader, app)
@@ -33,17 +33,17 @@ def a_screen_reader_reads_the_board_and_follows_a_game_played_by_keys(p):
     # A two-player game, begun and played from the keyboard alone.
     p.press_until(main, "ctrl+n", "setup", "the setup dialog")
     p.answer("setup", "Escape", what="the setup dialog")
-    reader.wait(lambda: reader.fresh(board).description == "2人対戦、黄色の番", "yellow's turn")
+    reader.wait(lambda: reader.fresh(board).description == "2人対戦 黄色の番 ", "yellow's turn")
     for key in ("Right", "space", "Right", "Return"):
         p.display.key(key)
-    reader.wait(lambda: reader.cell(board, 13, 24).name == "14列、25行、シアン", "cyan's block")
-    assert reader.cell(board, 12, 24).name == "13列、25行、黄色"
+    reader.wait(lambda: reader.cell(board, 13, 24).name == "14列 25行 シアン ", "cyan's block")
+    assert reader.cell(board, 12, 24).name == "13列 25行 黄色 "
     # The cursor stands above cyan's block, in the focus.
     cursor = reader.wait(lambda: reader.cell(board, 13, 23) if "focused" in reader.states(
         reader.cell(board, 13, 23)) else None, "the cursor's cell focused")
-    assert cursor.name == "14列、24行、空き", cursor.name
+    assert cursor.name == "14列 24行 空き ", cursor.name
     assert "focused" not in reader.states(reader.cell(board, 12, 23))
-    assert reader.fresh(board).description == "2人対戦、黄色の番"
+    assert reader.fresh(board).description == "2人対戦 黄色の番 "
     p.shot("two-blocks-by-keys")
 
     # Yellow stacks three more in column 12, cyan beside it; the fourth wins.
@@ -54,10 +54,11 @@ def a_screen_reader_reads_the_board_and_follows_a_game_played_by_keys(p):
     spoken = [node.name for node in reader.walk(reader.application(p.process.pid))
               if node.getRoleName() == "label"]
     p.shot("won-by-keys")
-    assert winner == "黄色の勝ち", winner
-    assert "終了" in spoken, spoken
+    assert winner == "黄色の勝ち ", winner
+    # The box shows "終了"; to a listener it also says who won.
+    assert "終了 黄色の勝ち " in spoken, spoken
     p.answer(lambda w: w.id == box.id, "Return", what="the box 終了")
     p.answer("setup", "Escape", what="the next setup dialog")
-    reader.wait(lambda: reader.fresh(board).description == "2人対戦、シアンの番", "the next game's turn")
-    assert reader.cell(board, 12, 24).name == "13列、25行、空き"
+    reader.wait(lambda: reader.fresh(board).description == "2人対戦 シアンの番 ", "the next game's turn")
+    assert reader.cell(board, 12, 24).name == "13列 25行 空き "
     assert p.quit() == 0

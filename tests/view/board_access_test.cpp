@@ -46,7 +46,7 @@ protected:
 TEST_F(BoardAccessTest, TheBoardIsATableOfNamedCellsWithTheCursorsCellFocused)
 {
     EXPECT_EQ(board->role(), QAccessible::Table);
-    EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("盤面"));
+    EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("盤面 "));
     EXPECT_EQ(table->rowCount(), 25);
     EXPECT_EQ(table->columnCount(), 25);
     EXPECT_EQ(board->childCount(), 625);
@@ -54,21 +54,21 @@ TEST_F(BoardAccessTest, TheBoardIsATableOfNamedCellsWithTheCursorsCellFocused)
     // Two players, yellow first: yellow, cyan, yellow; the cursor left of
     // the last block.
     StartGame(0);
-    EXPECT_EQ(Description(), QStringLiteral("2人対戦、黄色の番"));
+    EXPECT_EQ(Description(), QStringLiteral("2人対戦 黄色の番 "));
     EXPECT_EQ(board->focusChild(), nullptr) << "no cell is focused before a key";
     EXPECT_TRUE(Focused().empty());
     for (Qt::Key key : {Qt::Key_Home, Qt::Key_Space, Qt::Key_Right, Qt::Key_Space, Qt::Key_End,
                         Qt::Key_Space, Qt::Key_Left})
         Press(key);
     ASSERT_EQ(view->CursorCell(), QPoint(23, 24));
-    EXPECT_EQ(Description(), QStringLiteral("2人対戦、シアンの番"));
+    EXPECT_EQ(Description(), QStringLiteral("2人対戦 シアンの番 "));
 
     const struct {
         int col, row;
         const char* name;
     } cells[] = {
-        {0, 24, "1列、25行、黄色"},  {1, 24, "2列、25行、シアン"}, {24, 24, "25列、25行、黄色"},
-        {23, 24, "24列、25行、空き"}, {0, 23, "1列、24行、空き"},  {12, 0, "13列、1行、空き"},
+        {0, 24, "1列 25行 黄色 "},  {1, 24, "2列 25行 シアン "}, {24, 24, "25列 25行 黄色 "},
+        {23, 24, "24列 25行 空き "}, {0, 23, "1列 24行 空き "},  {12, 0, "13列 1行 空き "},
     };
     for (const auto& c : cells) {
         SCOPED_TRACE(c.name);
@@ -97,14 +97,14 @@ TEST_F(BoardAccessTest, TheBoardIsATableOfNamedCellsWithTheCursorsCellFocused)
     // The third player's colour, in a game of three: cyan first.
     StartGame(1);
     EXPECT_TRUE(Focused().empty()) << "a new game hides the cursor";
-    EXPECT_EQ(Description(), QStringLiteral("3人対戦、シアンの番"));
+    EXPECT_EQ(Description(), QStringLiteral("3人対戦 シアンの番 "));
     for (Qt::Key key : {Qt::Key_Home, Qt::Key_Space, Qt::Key_Space, Qt::Key_Space})
         Press(key);
-    EXPECT_EQ(table->cellAt(24, 0)->text(QAccessible::Name), QStringLiteral("1列、25行、シアン"));
-    EXPECT_EQ(table->cellAt(23, 0)->text(QAccessible::Name), QStringLiteral("1列、24行、黄色"));
-    EXPECT_EQ(table->cellAt(22, 0)->text(QAccessible::Name), QStringLiteral("1列、23行、薄い赤"));
+    EXPECT_EQ(table->cellAt(24, 0)->text(QAccessible::Name), QStringLiteral("1列 25行 シアン "));
+    EXPECT_EQ(table->cellAt(23, 0)->text(QAccessible::Name), QStringLiteral("1列 24行 黄色 "));
+    EXPECT_EQ(table->cellAt(22, 0)->text(QAccessible::Name), QStringLiteral("1列 23行 薄い赤 "));
     EXPECT_EQ(Focused(), std::vector<QPoint>{QPoint(0, 21)});
-    EXPECT_EQ(table->cellAt(24, 1)->text(QAccessible::Name), QStringLiteral("2列、25行、空き"))
+    EXPECT_EQ(table->cellAt(24, 1)->text(QAccessible::Name), QStringLiteral("2列 25行 空き "))
         << "the old game's cells are empty again";
 }
 
@@ -121,11 +121,11 @@ TEST_F(BoardAccessTest, WhileTheBoxShowsTheDescriptionNamesTheWinnerAndNoCellIsF
         test::ClickButton(box, QStringLiteral("OK"));
     });
     Press(Qt::Key_Space);
-    EXPECT_EQ(during, QStringLiteral("黄色の勝ち"));
+    EXPECT_EQ(during, QStringLiteral("黄色の勝ち "));
     EXPECT_TRUE(focusedDuring.empty()) << "the box has the focus";
     // The next game, begun by the win: three players, yellow first.
-    EXPECT_EQ(Description(), QStringLiteral("3人対戦、黄色の番"));
-    EXPECT_EQ(table->cellAt(24, 0)->text(QAccessible::Name), QStringLiteral("1列、25行、空き"));
+    EXPECT_EQ(Description(), QStringLiteral("3人対戦 黄色の番 "));
+    EXPECT_EQ(table->cellAt(24, 0)->text(QAccessible::Name), QStringLiteral("1列 25行 空き "));
 }
 
 } // namespace

@@ -112,6 +112,12 @@ TEST_F(ShokiseteiTest, OpensWithBothListsFilledNothingSelectedAndFocusOnStart)
 
         const QStringList first{QStringLiteral("人"), QStringLiteral("ＣＰＵ")};
         const QStringList second{QStringLiteral("なし"), QStringLiteral("人"), QStringLiteral("ＣＰＵ")};
+        // A screen reader names each list by the label above it, its colon
+        // a space, as it would otherwise read the colon out.
+        const std::pair<int, QString> names[] = {{IDC_OPPONENT1, QStringLiteral("相手 １ ")},
+                                                 {IDC_OPPONENT2, QStringLiteral("相手 ２ ")}};
+        for (const auto& [id, name] : names)
+            EXPECT_EQ(List(dialog, id)->accessibleName(), name);
         for (auto [id, entries] : {std::pair{IDC_OPPONENT1, first}, std::pair{IDC_OPPONENT2, second}}) {
             QListWidget* list = List(dialog, id);
             ASSERT_NE(list, nullptr);

@@ -1,6 +1,7 @@
 // What the board tells assistive technology as a game goes on: a placed
-// block (its cell's name), the cursor (the focus moving to its cell), whose
-// turn it is and the end of a game (the board's description). Qt sends
+// block (its cell's name), whose turn it is and the end of a game (the
+// board's description), and what a key or click did (the focus going to a
+// cell named by it). Qt sends
 // accessibility events only while assistive technology is on, and only a
 // platform with an accessibility bridge can turn it on, so these tests run
 // on a real X server with a private session bus, and switch it on there as
@@ -114,20 +115,22 @@ TEST_F(BoardEventsX11, ThePlacedBlockTheCursorAndTheTurnAreTold)
 {
     StartGame(0); // two players, yellow first
     Press(Qt::Key_Right);
-    EXPECT_EQ(told, std::vector<Told>{Cell(QAccessible::Focus, "13列、25行、空き")});
+    // The focus goes to what there is to say: the cell the cursor marks.
+    EXPECT_EQ(told, std::vector<Told>{Cell(QAccessible::Focus, "13列 25行 ")});
 
     told.clear();
     Press(Qt::Key_Space);
-    EXPECT_EQ(told, (std::vector<Told>{Cell(QAccessible::NameChanged, "13列、25行、黄色"),
-                                       BoardSays("2人対戦、シアンの番"),
-                                       Cell(QAccessible::Focus, "13列、24行、空き")}));
+    EXPECT_EQ(told, (std::vector<Told>{Cell(QAccessible::NameChanged, "13列 25行 黄色 "),
+                                       BoardSays("2人対戦 シアンの番 "),
+                                       Cell(QAccessible::Focus, "13列 25行に黄色 シアンの番 ")}));
 
     // A click is the same placement, told the same way; the cursor goes
-    // without a word.
+    // without a word of its own.
     told.clear();
     ClickCell(3, 24);
-    EXPECT_EQ(told, (std::vector<Told>{Cell(QAccessible::NameChanged, "4列、25行、シアン"),
-                                       BoardSays("2人対戦、黄色の番")}));
+    EXPECT_EQ(told, (std::vector<Told>{Cell(QAccessible::NameChanged, "4列 25行 シアン "),
+                                       BoardSays("2人対戦 黄色の番 "),
+                                       Cell(QAccessible::Focus, "4列 25行にシアン 黄色の番 ")}));
 
     // A refused placement tells nothing.
     told.clear();
@@ -148,14 +151,15 @@ TEST_F(BoardEventsX11, TheEndOfAGameIsToldBeforeItsBoxAndTheClearedCellsAfter)
         test::ClickButton(box, QStringLiteral("OK"));
     });
     Press(Qt::Key_Space);
-    EXPECT_EQ(beforeBox, (std::vector<Told>{Cell(QAccessible::NameChanged, "1列、22行、黄色"),
-                                            BoardSays("黄色の勝ち")}));
+    EXPECT_EQ(beforeBox, (std::vector<Told>{Cell(QAccessible::NameChanged, "1列 22行 黄色 "),
+                                            BoardSays("黄色の勝ち "),
+                                            Cell(QAccessible::Focus, "1列 22行に黄色 黄色の勝ち ")}));
     // All seven blocks go, each told once; then the new game's turn.
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.back(), BoardSays("2人対戦、シアンの番"));
+    EXPECT_EQ(told.back(), BoardSays("2人対戦 シアンの番 "));
     int emptied = 0;
     for (const Told& t : told)
-        emptied += t.type == QAccessible::NameChanged && t.name.endsWith(QStringLiteral("空き"));
+        emptied += t.type == QAccessible::NameChanged && t.name.endsWith(QStringLiteral("空き "));
     EXPECT_EQ(emptied, 7);
 }
 

@@ -6,8 +6,11 @@
 // gives it.
 
 #include "tests/app/inspected_frame.h"
+#include "tests/support/modal.h"
 #include "tests/support/trimmable_module.h"
+#include "tests/x11/reply_waits.h"
 
+#include "app/corvastin_app.h"
 #include "app/corvastin_doc.h"
 #include "framework/constants.h"
 #include "framework/doc_template.h"
@@ -310,6 +313,79 @@ TEST(MainWindowX11, TakesTheKeyboardByItselfOnceShown)
     int revert = 0;
     XGetInputFocus(X11(), &focus, &revert);
     EXPECT_EQ(focus, frame->winId());
+    docTemplate.CloseAllDocuments();
+}
+
+TEST(GameX11, AClickAfterANewGameWaitsForNoAnswerFromTheServer)
+{
+    // Over a remote link each answer the program waits for holds a click's
+    // block up by a round trip. The new game's dialog must leave nothing
+    // behind that makes a click ask the server anything: none of the main
+    // window's bars or its board becomes a window of its own in the server
+    // (a click on one makes the toolkit set the input focus and read it
+    // back), in the first game or any later one.
+    // The program's application object makes the frame the main window,
+    // which owns the dialog, as in the program.
+    ASSERT_EQ(GetApp(), &theApp);
+    test::TrimmableModule resources{ProgramResources()};
+    DocTemplate docTemplate(IDR_MAINFRAME, &CCorvastinDoc::classCCorvastinDoc, &CMainFrame::classCMainFrame,
+                            &CCorvastinView::classCCorvastinView);
+    ASSERT_NE(docTemplate.OpenDocumentFile(QString()), nullptr);
+    FrameWindow* frame = docTemplate.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(theApp.MainWindow(), frame);
+    ASSERT_TRUE(IdleUntil([&] { return QApplication::activeWindow() == frame; }));
+    auto* view = dynamic_cast<CCorvastinView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+
+    // The test's own hands on a connection of their own, which does not
+    // count.
+    Display* hand = XOpenDisplay(nullptr);
+    ASSERT_NE(hand, nullptr);
+    auto tap = [&](std::initializer_list<KeySym> keys) {
+        for (KeySym key : keys)
+            XTestFakeKeyEvent(hand, XKeysymToKeycode(hand, key), 1, 0);
+        for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+            XTestFakeKeyEvent(hand, XKeysymToKeycode(hand, *key), 0, 0);
+        XSync(hand, 0);
+    };
+    for (int game = 0; game < 10; ++game) {
+        SCOPED_TRACE(testing::Message() << "game " << game + 1);
+        // Ctrl+N, and the setup dialog closed with Esc.
+        bool asked = false;
+        test::OnNextModal([&](QWidget*) {
+            asked = true;
+            tap({XK_Escape});
+        });
+        tap({XK_Control_L, XK_n});
+        ASSERT_TRUE(IdleUntil([&] { return asked && QApplication::activeModalWidget() == nullptr; }));
+        for (QWidget* child : frame->findChildren<QWidget*>()) {
+            if (!child->isWindow()) {
+                EXPECT_EQ(child->internalWinId(), 0u) << child->metaObject()->className();
+            }
+        }
+
+        // The pointer comes onto an empty cell of the bottom row first:
+        // entering a window makes the toolkit ask about the pointer
+        // devices, as for any window.
+        const QPoint cell(20 * game + 10, 20 * 24 + 10);
+        const QPoint at = view->mapToGlobal(cell);
+        XTestFakeMotionEvent(hand, -1, at.x(), at.y(), 0);
+        XSync(hand, 0);
+        ASSERT_TRUE(IdleUntil([&] { return view->underMouse(); }));
+
+        x11test::CountRepliesOn(x11->connection());
+        XTestFakeButtonEvent(hand, 1, 1, 0);
+        XTestFakeButtonEvent(hand, 1, 0, 0);
+        XSync(hand, 0);
+        EXPECT_TRUE(IdleUntil([&] { return view->m_board[game][24] != CELL_EMPTY; }))
+            << "the click set no block";
+        QTest::qWait(100); // whatever the press and release still bring
+        EXPECT_EQ(x11test::RepliesWaitedFor(), 0) << "answers waited for from the press on";
+        x11test::CountRepliesOn(nullptr);
+    }
+    XCloseDisplay(hand);
     docTemplate.CloseAllDocuments();
 }
 

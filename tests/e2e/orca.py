@@ -1,0 +1,140 @@
+"""The program as a blind player meets it: the real screen reader, Orca, in
+the session (openbox, the session bus and the accessibility bus), its
+speech caught as the text a voice would speak (xharness/orca.py), and a
+two-player game played to a win by keys alone. Orca runs in English and in
+Japanese; the game's texts are Japanese in both.
+
+What each key makes Orca say is checked against what a player needs to
+hear, in few words: the cell the cursor marks, where a block went and
+whose turn it is, a full column, who won; the setup dialog's lists by their
+labels and their chosen entries; no punctuation read out in our words.
+"""
+
+import re
+
+from xharness import case
+from xharness.orca import Orca, accessible_processes, start_accessibility_bus
+
+# Orca's echo of a key ("space", "left control"): not ours to check.
+_KEY_ECHO = re.compile(r"[a-z]+( [a-z]+)?")
+# What Japanese voices read of punctuation: "、" テン, "." ピリオド,
+# "：" コロン.
+_READ_OUT = ("テン", "ピリオド", "コロン", "、", "comma", "dot")
+# Our own words (Orca's, the window title's and the box caption's are not
+# ours to change).
+_OURS = re.compile(r"列|行|盤面|人対戦|の番|勝ち|相手|なし|置けません")
+
+
+class Listener:
+    """Keys to the program, and what Orca says after each once it is quiet."""
+
+    def __init__(self, p, orca):
+        self.p, self.orca, self.heard = p, orca, []
+
+    def said(self, *keys, window=None, quiet=None):
+        mark = self.orca.mark()
+        for key in keys:
+            self.p.display.key(key, window)
+        said = [u for u in self.orca.quiet(mark, **({"quiet": quiet} if quiet else {}))
+                if not _KEY_ECHO.fullmatch(u)]
+        self.heard.append((" ".join(keys), said))
+        return said
+
+    def report(self):
+        return "\n".join(f"{keys}: {said}" for keys, said in self.heard)
+
+
+def _a_game_to_a_win(p, lang):
+    orca = Orca(p.server, p.out, lang=lang, timeout=p.timeout)
+    orca.start()
+    try:
+        listen = Listener(p, orca)
+        mark = orca.mark()
+        p.start(env={"LANG": "ja_JP.UTF-8"})
+        main = p.main(focus=True)
+        p.board(main)
+        start = orca.quiet(mark)
+        assert "盤面" in start and "2人対戦 黄色の番" in start, start
+
+        # The setup dialog: the lists by their labels; the first Down says
+        # the entry it chose, entering a list again its chosen entry.
+        p.press_until(main, "ctrl+n", "setup", "the setup dialog")
+        orca.quiet(mark)
+        first = listen.said("Tab")
+        assert any(u.startswith("相手") and u.endswith("1") for u in first), first
+        assert listen.said("Down") == ["人"], listen.report()
+        second = listen.said("Tab")
+        assert any(u.startswith("相手") and u.endswith("2") for u in second), second
+        assert listen.said("Down") == ["なし"], listen.report()
+        assert listen.said("shift+Tab")[-1] == "人", listen.report()
+        assert "2人対戦 黄色の番" in listen.said("Escape"), listen.report()
+
+        # The cursor says the one cell it marks; a placement where the block
+        # went and whose turn it is now. Column 1 is filled to the top, the
+        # players taking turns, and takes no more.
+        expected = [(("Home",), ["1列 25行"]), (("space",), ["1列 25行に黄色 シアンの番"]),
+                    (("Right",), ["2列 25行"]), (("Left",), ["1列 24行"])]
+        for keys, words in expected:
+            assert listen.said(*keys) == words, listen.report()
+        # Key by key: Qt hands every key to the screen reader first, and
+        # keys sent faster than it answers are lost.
+        for _ in range(24):
+            listen.said("space", quiet=0.3)
+        assert listen.heard[-1][1] == ["1列 1行に黄色 シアンの番"], listen.report()
+        assert listen.said("space") == ["1列には置けません"], listen.report()
+        assert listen.said("Right") == ["2列 25行"], listen.report()
+        assert listen.said("Left") == ["1列 満杯"], listen.report()
+        assert listen.said("Right") == ["2列 25行"], listen.report()
+        # Cyan stacks four in column 2, yellow three beside it in column 3.
+        expected = [(("Return",), ["2列 25行にシアン 黄色の番"]), (("Right",), ["3列 25行"]),
+                    (("space",), ["3列 25行に黄色 シアンの番"]), (("Left",), ["2列 24行"]),
+                    (("space",), ["2列 24行にシアン 黄色の番"]), (("Right",), ["3列 24行"]),
+                    (("space",), ["3列 24行に黄色 シアンの番"]), (("Left",), ["2列 23行"]),
+                    (("space",), ["2列 23行にシアン 黄色の番"]), (("Right",), ["3列 23行"]),
+                    (("space",), ["3列 23行に黄色 シアンの番"]), (("Left",), ["2列 22行"])]
+        for keys, words in expected:
+            assert listen.said(*keys) == words, listen.report()
+        # The winning block: who won, with the box's word.
+        won = listen.said("space")
+        assert "終了 シアンの勝ち" in won, listen.report()
+        p.shot("won-by-keys")
+        listen.said("Return")
+        assert "2人対戦 シアンの番" in listen.said("Escape"), listen.report()
+
+        ours = [u for u in start + [u for _, said in listen.heard for u in said] if _OURS.search(u)]
+        read_out = [u for u in ours if any(w in u for w in _READ_OUT)]
+        assert not read_out, f"{read_out}\n{listen.report()}"
+        print(listen.report())
+    finally:
+        orca.stop()
+
+
+@case(wm="openbox", bus=True)
+def orca_in_english_follows_a_game_played_by_keys(p):
+    _a_game_to_a_win(p, "C.UTF-8")
+
+
+@case(wm="openbox", bus=True)
+def orca_in_japanese_follows_a_game_played_by_keys(p):
+    _a_game_to_a_win(p, "ja_JP.UTF-8")
+
+
+@case(wm="openbox", bus=True)
+def orca_started_after_the_program_finds_it(p):
+    # A desktop's accessibility bus runs before any program does; Orca
+    # switches accessibility on when it starts.
+    start_accessibility_bus(p.server)
+    p.start(env={"LANG": "ja_JP.UTF-8"})
+    main = p.main(focus=True)
+    p.board(main)
+    # Nobody listens yet: the program keeps out of the registry.
+    assert p.process.pid not in accessible_processes(p.server)
+    orca = Orca(p.server, p.out, timeout=p.timeout)
+    orca.start()
+    try:
+        listen = Listener(p, orca)
+        orca.quiet(0)
+        assert listen.said("Right") == ["13列 25行"], listen.report()
+        assert listen.said("space") == ["13列 25行に黄色 シアンの番"], listen.report()
+    finally:
+        orca.stop()
