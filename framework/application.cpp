@@ -4,12 +4,14 @@
 #include "framework/constants.h"
 #include "framework/display_check.h"
 #include "framework/doc_template.h"
+#include "framework/document.h"
 #include "framework/file_dialogs.h"
 #include "framework/frame_window.h"
 #include "framework/qt_translations.h"
 #include "framework/recent_file_list.h"
 #include "framework/resources.h"
 #include "framework/screen_reader.h"
+#include "framework/session_end.h"
 #include "framework/settings_store.h"
 
 #include <QApplication>
@@ -101,17 +103,30 @@ int Application::Run(int argc, char** argv)
             Complain(*outlook.failure);
             return EXIT_FAILURE;
         }
+        // A signal that comes while the toolkit starts waits for the loop.
+        CatchEndSignals();
         {
-            // Qt ends the process when it cannot open the X display; the
-            // watch ends it first, with one line and a plain failure.
-            std::optional<XStartWatch> watch;
-            if (!outlook.xDisplay.isEmpty())
-                watch.emplace(outlook.xDisplay, ComplaintLine(CannotOpen(outlook.xDisplay)));
+            // Qt aborts when its window system does not start; the watch
+            // ends the process first, with one line and a plain failure.
+            const StartWatch watch(outlook.xDisplay, ComplaintLine(CannotOpen(outlook.xDisplay)),
+                                   ComplaintLine(CannotStart(outlook.platform)), argv);
             ownApp = std::make_unique<QApplication>(m_argc, m_argv.data());
         }
         m_arguments = QCoreApplication::arguments().mid(1);
     } else {
         m_arguments = args;
+    }
+
+    // How the program's own session can end without a close of its main
+    // window (see session_end.h); a test's QApplication keeps its own ways.
+    std::optional<DisplayLossWatch> lossWatch;
+    if (ownApp != nullptr) {
+        lossWatch.emplace([this](const QByteArray& display) {
+            EndAtOnce(QStringLiteral("lost the connection to the display %1").arg(QString::fromLocal8Bit(display)));
+        });
+        StartEndSignalNotifier([this] { EndAsClosed(); });
+        WatchMainWindowDestroyed([this] { return m_pMainWnd.data(); },
+                                 [this] { EndAtOnce(QStringLiteral("the main window was destroyed by another program")); });
     }
 
     // Qt's own texts (the file dialogs, the message boxes' buttons) speak
@@ -139,8 +154,12 @@ int Application::Run(int argc, char** argv)
     // where closing the last window does not end it by itself.
     QObject::connect(m_pMainWnd.data(), &QObject::destroyed, QCoreApplication::instance(),
                      [] { QCoreApplication::exit(0); });
-    m_nExitCode = QApplication::exec();
+    m_nExitCode = m_bEndAsClosed ? EXIT_SUCCESS : QApplication::exec();
 
+    // After a signal every loop has returned, the modal windows' too: the
+    // main window closes now as when the user closes it.
+    if (m_bEndAsClosed && m_pMainWnd != nullptr)
+        m_pMainWnd->close();
     // The frame deletes itself on the loop's next turn, which never comes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CloseAllDocuments();
@@ -158,6 +177,26 @@ int Application::ExitInstance()
         Complain(QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
     m_settings.reset();
     return m_nExitCode;
+}
+
+void Application::EndAsClosed()
+{
+    // Every event loop returns, the modal windows' included, and one that
+    // would start from now returns at once: whatever the program was in
+    // the middle of unwinds as after a Cancel.
+    m_bEndAsClosed = true;
+    QCoreApplication::exit(0);
+}
+
+void Application::EndAtOnce(const QString& why)
+{
+    // Nothing of the toolkit may run from here: no widget is destroyed and
+    // no static destructor runs. The settings need no display.
+    if (m_bProfileLoaded && !SaveStdProfileSettings())
+        Complain(QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
+    Complain(why);
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
 }
 
 void Application::CloseAllDocuments()
@@ -229,28 +268,38 @@ void Application::LoadStdProfileSettings(unsigned maxRecentFiles)
     m_recentFiles.reset();
     if (maxRecentFiles != 0) {
         m_recentFiles = std::make_unique<RecentFileList>(static_cast<int>(maxRecentFiles));
-        // Read the oldest first, so that Add leaves File1 on top; a garbled
-        // list with repeats or holes comes out without them.
-        for (int i = static_cast<int>(maxRecentFiles); i >= 1; --i) {
-            const QString path = GetProfileString(kRecentSection, kRecentEntry.arg(i));
-            if (!path.isEmpty())
-                m_recentFiles->Add(path);
-        }
+        m_recentFiles->Read(ReadRecentFiles(Settings(), static_cast<int>(maxRecentFiles)));
     }
     m_nPreviewPages = GetProfileInt(kSettingsSection, kPreviewEntry, 0);
 }
 
+QStringList Application::ReadRecentFiles(const SettingsStore& store, int count)
+{
+    // A garbled list with repeats or holes comes out without them.
+    QStringList paths;
+    for (int i = 1; i <= count; ++i) {
+        const QString path = store.GetString(kRecentSection, kRecentEntry.arg(i));
+        if (CanBePath(path) && !paths.contains(path))
+            paths.append(path);
+    }
+    return paths;
+}
+
 bool Application::SaveStdProfileSettings()
 {
-    if (m_recentFiles != nullptr) {
-        Settings().RemoveSection(kRecentSection);
-        const QStringList& paths = m_recentFiles->Paths();
-        for (qsizetype i = 0; i < paths.size(); ++i)
-            WriteProfileString(kRecentSection, kRecentEntry.arg(i + 1), paths[i]);
-    }
-    if (m_nPreviewPages != 0)
-        WriteProfileInt(kSettingsSection, kPreviewEntry, m_nPreviewPages);
-    return Settings().Flush();
+    return Settings().Update([this](SettingsStore& store) {
+        if (m_recentFiles != nullptr) {
+            // Another instance may have written its own recent files since
+            // this one read them: both sessions' stay.
+            const QStringList written = ReadRecentFiles(store, m_recentFiles->MaxSize());
+            const QStringList paths = m_recentFiles->MergedOnto(written);
+            store.RemoveSection(kRecentSection);
+            for (qsizetype i = 0; i < paths.size(); ++i)
+                store.WriteString(kRecentSection, kRecentEntry.arg(i + 1), paths[i]);
+        }
+        if (m_nPreviewPages != 0)
+            store.WriteInt(kSettingsSection, kPreviewEntry, m_nPreviewPages);
+    });
 }
 
 void Application::AddToRecentFileList(const QString& path)
@@ -286,6 +335,11 @@ bool Application::ProcessShellCommand(CommandLineInfo& info)
         return m_pMainWnd != nullptr;
 
     case CommandLineInfo::FileOpen:
+        // An empty argument names no file at all.
+        if (info.m_strFileName.isEmpty()) {
+            ReportCannotOpen(info.m_strFileName);
+            return false;
+        }
         return OpenDocumentFile(info.m_strFileName) != nullptr;
 
     case CommandLineInfo::FilePrint:

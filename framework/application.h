@@ -14,6 +14,12 @@
 // unless the shell command ended the start-up on purpose (printing,
 // registration), which ends with 0.
 //
+// A session can also end without the main window being closed (see
+// session_end.h): SIGTERM, SIGINT and SIGHUP end it as a close does,
+// whatever modal window is open, and with 0; a lost display, or a main
+// window that another client destroyed, ends the process at once with 1,
+// after the settings are written and one line says why.
+//
 // The application is the last target on every command route; its own table
 // takes Exit and the recent-file commands. The program's table adds New and
 // Open by naming OnFileNew and OnFileOpen.
@@ -101,6 +107,13 @@ public:
 
 private:
     SettingsStore& Settings();
+    static QStringList ReadRecentFiles(const SettingsStore& store, int count);
+    // A signal ended the session: as a close of the main window, whatever
+    // is open.
+    void EndAsClosed();
+    // The display or the main window is gone: the settings are written,
+    // `why` said on one line, and the process ends with 1 at once.
+    [[noreturn]] void EndAtOnce(const QString& why);
     void OpenRecentFile(int index);
     void CloseAllDocuments();
 
@@ -117,6 +130,7 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<RecentFileList> m_recentFiles;
     bool m_bProfileLoaded = false;
+    bool m_bEndAsClosed = false;
     int m_nPreviewPages = 0;
     int m_nExitCode = 0;
 };

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace fw {
@@ -40,6 +42,18 @@ QByteArray PlatformToRequest(const QStringList& args, const QProcessEnvironment&
     return QByteArrayLiteral("xcb");
 }
 
+namespace {
+
+using XConnection = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)>;
+
+XConnection& Probe()
+{
+    static XConnection probe(nullptr, xcb_disconnect);
+    return probe;
+}
+
+} // namespace
+
 bool XDisplayAnswers(const QByteArray& display)
 {
     // The probe stays connected for the process's life: on a server with no
@@ -48,7 +62,7 @@ bool XDisplayAnswers(const QByteArray& display)
     // be refused during the reset. A bare XCB connection costs one round
     // trip (Xlib's would add a few more for its extensions), which counts
     // on a remote display.
-    static std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> probe(nullptr, xcb_disconnect);
+    XConnection& probe = Probe();
     static QByteArray probed;
     if (probe == nullptr || probed != display) {
         probe.reset(xcb_connect(display.constData(), nullptr));
@@ -62,25 +76,38 @@ DisplayOutlook LookAtDisplay(int argc, char** argv)
 {
     QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     QByteArray display = qgetenv("DISPLAY");
-    for (int i = 1; i + 1 < argc; ++i) {
+    bool named = !platform.isEmpty();
+    for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (IsOption(arg, "-platform"))
-            platform = argv[i + 1];
-        else if (IsOption(arg, "-display"))
-            display = argv[i + 1];
+        if (IsOption(arg, "-platform")) {
+            if (i + 1 == argc)
+                return {QStringLiteral("cannot show a window: -platform names no platform"), {}, {}};
+            platform = argv[++i];
+            named = true;
+        } else if (IsOption(arg, "-display") && i + 1 < argc) {
+            display = argv[++i];
+        }
     }
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return {};
+    if (named && !platform.startsWith("xcb"))
+        return {std::nullopt, {}, platform};
     if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return {}; // Qt may take Wayland
     if (display.isEmpty())
-        return {QStringLiteral("cannot show a window: no display (DISPLAY is not set)"), {}};
-    return {std::nullopt, display};
+        return {QStringLiteral("cannot show a window: no display (DISPLAY is not set)"), {}, platform};
+    return {std::nullopt, display, platform};
 }
 
 QString CannotOpen(const QByteArray& display)
 {
     return QStringLiteral("cannot show a window: cannot open the display %1").arg(QString::fromLocal8Bit(display));
+}
+
+QString CannotStart(const QByteArray& platform)
+{
+    if (platform.isEmpty())
+        return QStringLiteral("cannot show a window: no window system could be started");
+    return QStringLiteral("cannot show a window: the window system \"%1\" could not be started")
+        .arg(QString::fromLocal8Bit(platform));
 }
 
 namespace {
@@ -92,10 +119,18 @@ struct HeldMessage {
     QString text;
 };
 
+// The variable that tells a start made again by the watch: how many were
+// made, and the descriptor of the connection held open meanwhile.
+constexpr char kStartAgain[] = "CORVASTIN_START_AGAIN";
+constexpr int kMostStartsAgain = 2;
+
 // The one watch there can be: the toolkit starts once a process.
 struct Watch {
     QByteArray display;
-    QByteArray complaint; // with its line end
+    QByteArray cannotOpen, cannotStart; // with their line ends
+    char** argv = nullptr;
+    int startsAgain = 0;
+    int heldConnection = -1;
     QtMessageHandler previous = nullptr;
     std::vector<HeldMessage> held;
 };
@@ -111,39 +146,74 @@ void PassOn(const std::vector<HeldMessage>& held)
     }
 }
 
+[[noreturn]] void EndWith(const QByteArray& line)
+{
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE); // Qt is half started: nothing may run now
+}
+
+// Starts the program again in this process; returns only when it cannot.
+void StartAgain()
+{
+    if (g_watch->argv == nullptr || g_watch->startsAgain >= kMostStartsAgain)
+        return;
+    // The probe that just answered keeps the server from resetting until
+    // the new start has its own connection.
+    int held = g_watch->heldConnection;
+    if (held < 0 && Probe() != nullptr) {
+        held = xcb_get_file_descriptor(Probe().get());
+        ::fcntl(held, F_SETFD, 0);
+    }
+    const QByteArray value = QByteArray::number(g_watch->startsAgain + 1) + ':' + QByteArray::number(held);
+    ::setenv(kStartAgain, value.constData(), 1);
+    ::execv("/proc/self/exe", g_watch->argv);
+}
+
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtFatalMsg) {
-        // Only now is the display asked, once, whether it answers at all.
-        if (!XDisplayAnswers(g_watch->display)) {
-            std::fputs(g_watch->complaint.constData(), stderr);
-            std::fflush(stderr);
-            std::_Exit(EXIT_FAILURE); // Qt is half started: nothing may run now
-        }
-        // Some other failure: Qt's own report and end.
-        qInstallMessageHandler(g_watch->previous);
-        PassOn(g_watch->held);
-        qt_message_output(type, context, text);
+    if (type != QtFatalMsg) {
+        g_watch->held.push_back({type, context.category, context.file, context.function, context.line, text});
         return;
     }
-    g_watch->held.push_back({type, context.category, context.file, context.function, context.line, text});
+    if (!g_watch->display.isEmpty()) {
+        // Only now is the display asked, once, whether it answers at all.
+        if (!XDisplayAnswers(g_watch->display))
+            EndWith(g_watch->cannotOpen);
+        StartAgain();
+    }
+    EndWith(g_watch->cannotStart);
 }
 
 } // namespace
 
-XStartWatch::XStartWatch(const QByteArray& display, const QString& complaint)
+StartWatch::StartWatch(const QByteArray& xDisplay, const QString& cannotOpen, const QString& cannotStart,
+                       char** argv)
 {
     g_watch = new Watch;
-    g_watch->display = display;
-    g_watch->complaint = (complaint + QLatin1Char('\n')).toLocal8Bit();
+    g_watch->display = xDisplay;
+    g_watch->cannotOpen = (cannotOpen + QLatin1Char('\n')).toLocal8Bit();
+    g_watch->cannotStart = (cannotStart + QLatin1Char('\n')).toLocal8Bit();
+    g_watch->argv = argv;
+    if (const char* again = std::getenv(kStartAgain)) {
+        const QList<QByteArray> parts = QByteArray(again).split(':');
+        g_watch->startsAgain = parts.value(0).toInt();
+        bool ok = false;
+        const int held = parts.value(1).toInt(&ok);
+        g_watch->heldConnection = ok ? held : -1;
+        ::unsetenv(kStartAgain);
+    }
     g_watch->previous = qInstallMessageHandler(Hold);
 }
 
-XStartWatch::~XStartWatch()
+StartWatch::~StartWatch()
 {
     qInstallMessageHandler(g_watch->previous);
     const std::unique_ptr<Watch> watch(g_watch);
     g_watch = nullptr;
+    // The toolkit has its own connection now.
+    if (watch->heldConnection >= 0)
+        ::close(watch->heldConnection);
     PassOn(watch->held);
 }
 

@@ -12,9 +12,9 @@
 // client (its lock-key panes stay blank). A platform the user named always
 // wins.
 //
-// Qt aborts the process when its window-system plugin cannot start; for
-// the usual X11 case the framework steps in, so that the user reads one
-// line and the exit status says failure rather than a crash. It does so
+// Qt aborts the process when its window-system plugin cannot start; the
+// framework steps in, so that the user reads one line and the exit status
+// says failure rather than a crash. It does so
 // without asking the X server anything before the toolkit connects: over a
 // remote link every round trip, a connection's set-up included, holds the
 // first window up.
@@ -45,33 +45,44 @@ bool XDisplayAnswers(const QByteArray& display);
 // asking any server. `argv` may carry Qt's own -platform and -display
 // options.
 struct DisplayOutlook {
-    // No window can be shown (X11 is to be used and no X display is named):
-    // why.
+    // No window can be shown (X11 is to be used and no X display is named,
+    // or -platform names no platform): why.
     std::optional<QString> failure;
     // The X display the toolkit is to open, empty when it is not to use
     // X11 (another platform was asked for, which Qt checks itself, or
     // Wayland may serve).
     QByteArray xDisplay;
+    // The platform asked for, empty for the toolkit's own choice.
+    QByteArray platform;
 };
 DisplayOutlook LookAtDisplay(int argc, char** argv);
 
 // Why no window can be shown on the X display `display` that the toolkit
 // could not open.
 QString CannotOpen(const QByteArray& display);
+// Why no window can be shown when the window system `platform` (empty:
+// the toolkit's own choice) did not start.
+QString CannotStart(const QByteArray& platform);
 
-// While it lives, the toolkit's start on the X display `display` is
-// watched: should the window system fail to start there (Qt then reports a
-// fatal error and ends the process) because the display does not answer,
-// the process ends at once with `complaint` on stderr, one line, and
-// EXIT_FAILURE, and nothing of what Qt said. Any other failure goes on as
-// Qt has it. What Qt says meanwhile is held back and passed on when the
-// watch ends.
-class XStartWatch {
+// While it lives, the toolkit's start is watched: should its window system
+// fail to start (Qt then reports a fatal error and aborts), the process
+// ends at once with one line on stderr and EXIT_FAILURE, and nothing of
+// what Qt said. The line is `cannotOpen` when the X display `xDisplay`
+// does not answer, `cannotStart` for any other failure. What Qt says
+// meanwhile is held back and passed on when the watch ends.
+//
+// An X display that does answer once the start has failed was resetting
+// (a bare server resets when its last client leaves, and drops a client
+// that connects meanwhile): the program then starts again from `argv` (the
+// arguments main had), at most twice, holding a connection to the display
+// until the toolkit has its own, so that the server cannot reset again.
+class StartWatch {
 public:
-    XStartWatch(const QByteArray& display, const QString& complaint);
-    ~XStartWatch();
-    XStartWatch(const XStartWatch&) = delete;
-    XStartWatch& operator=(const XStartWatch&) = delete;
+    StartWatch(const QByteArray& xDisplay, const QString& cannotOpen, const QString& cannotStart,
+               char** argv);
+    ~StartWatch();
+    StartWatch(const StartWatch&) = delete;
+    StartWatch& operator=(const StartWatch&) = delete;
 };
 
 } // namespace fw

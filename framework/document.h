@@ -95,6 +95,10 @@ private:
     QPointer<View> m_pView;
 };
 
+// The message box for a file named to be opened that does not exist (an
+// empty name included).
+void ReportCannotOpen(const QString& path);
+
 // What Serialize reads from or writes to. The program's documents store
 // nothing, so the archive offers only its direction; reading never touches
 // the file's contents.

@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace fw {
@@ -56,7 +57,24 @@ void ReportFileError(const char* what, const QString& path, const QString& reaso
     MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// Why the finished temporary file could not replace `path`. Qt loses the
+// reason when the system refuses the new name in the folder ("Unknown
+// error"); a full file system, the usual one, its free space tells.
+QString WhyNotCommitted(const QSaveFile& file, const QString& path)
+{
+    struct statvfs space {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::statvfs(folder.constData(), &space) == 0 && (space.f_bavail == 0 || space.f_favail == 0))
+        return Reason(ENOSPC);
+    return file.errorString();
+}
+
 } // namespace
+
+void ReportCannotOpen(const QString& path)
+{
+    ReportFileError("Cannot open the file", path, Reason(ENOENT));
+}
 
 bool Document::OnOpenDocument(const QString& path)
 {
@@ -92,7 +110,7 @@ bool Document::OnSaveDocument(const QString& path)
     Archive archive(true);
     Serialize(archive);
     if (!file.commit()) {
-        ReportFileError("Cannot save the file", path, file.errorString());
+        ReportFileError("Cannot save the file", path, WhyNotCommitted(file, path));
         return false;
     }
     SetModifiedFlag(false);

@@ -9,6 +9,7 @@
 #include "framework/menu_builder.h"
 #include "framework/menu_prompts.h"
 #include "framework/resources.h"
+#include "framework/shown_text.h"
 #include "framework/status_bar.h"
 #include "framework/view.h"
 
@@ -48,10 +49,11 @@ Qt::WindowFlags FlagsOf(std::uint32_t style)
 }
 
 // Qt reads "[*]" in a window title as the modified-marker placeholder; a
-// file named that way must still show as it is.
-QString LiteralTitle(QString title)
+// file named that way must still show as it is, and one named to reorder
+// the title shows how.
+QString LiteralTitle(const QString& title)
 {
-    return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return ShownHarmlessly(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
 // The client window as the view asked for it. A sunken client edge is a

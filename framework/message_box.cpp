@@ -5,6 +5,7 @@
 #include "framework/frame_window.h"
 #include "framework/modal_owner.h"
 #include "framework/resources.h"
+#include "framework/shown_text.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -81,7 +82,7 @@ int MessageBox(const QString& text, unsigned type, unsigned /*helpId*/, const QS
     }
 
     QPointer<QWidget> owner = DefaultModalOwner();
-    QMessageBox box(IconFor(type), MessageBoxCaption(), text, buttons, owner);
+    QMessageBox box(IconFor(type), MessageBoxCaption(), ShownHarmlessly(text), buttons, owner);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.setEscapeButton(escape);

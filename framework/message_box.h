@@ -3,7 +3,8 @@
 // The framework's message box: modal over the window the user is working in
 // (the open modal dialog, else the application's main window), which takes
 // no input meanwhile, and captioned with the application name (the
-// executable's name when there is no application object). Texts are plain.
+// executable's name when there is no application object). Texts are plain,
+// and characters that would reorder them show as codes (shown_text.h).
 //
 // Buttons by the MB_TYPEMASK bits: MB_OK, MB_OKCANCEL, MB_YESNO. A box whose
 // caller names no icon gets the exclamation icon, or the question icon for

@@ -4,8 +4,11 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -84,15 +87,30 @@ QImage LoadBitmap(unsigned id)
     return QImage::fromData(binary->data, int(binary->size), "BMP");
 }
 
-QIcon LoadIcon(unsigned id)
+namespace {
+
+// The icons decoded so far, by their files' bytes, for as long as the
+// toolkit lives. Every icon decoded afresh is new to Qt's pixmap cache,
+// which keeps each size asked of it (a dialog's picture asks at every
+// opening) until the cache is full.
+class IconCache : public QObject {
+public:
+    using QObject::QObject;
+    QHash<QByteArray, QIcon> icons;
+
+    static IconCache* Instance()
+    {
+        static QPointer<IconCache> cache;
+        if (cache == nullptr && QCoreApplication::instance() != nullptr)
+            cache = new IconCache(QCoreApplication::instance());
+        return cache.data();
+    }
+};
+
+QIcon DecodeIcon(QByteArray bytes)
 {
-    const rc::Binary* binary = FindBinary(rc::BinaryKind::IconGroup, id);
-    if (!binary || !binary->data)
-        return {};
     // Qt's icon reader ships with its GUI library; a damaged file gives no
     // icon at all rather than some of its images.
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(binary->data),
-                                               qsizetype(binary->size));
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, "ico");
     const int count = reader.imageCount();
@@ -105,6 +123,27 @@ QIcon LoadIcon(unsigned id)
             return {};
         icon.addPixmap(QPixmap::fromImage(image));
     }
+    return icon;
+}
+
+} // namespace
+
+QIcon LoadIcon(unsigned id)
+{
+    const rc::Binary* binary = FindBinary(rc::BinaryKind::IconGroup, id);
+    if (!binary || !binary->data)
+        return {};
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(binary->data),
+                                                     qsizetype(binary->size));
+    IconCache* cache = IconCache::Instance();
+    if (cache == nullptr)
+        return DecodeIcon(bytes);
+    const auto found = cache->icons.constFind(bytes);
+    if (found != cache->icons.constEnd())
+        return *found;
+    const QIcon icon = DecodeIcon(bytes);
+    // The key keeps its own copy: a resource's bytes need not outlive it.
+    cache->icons.insert(QByteArray(bytes.constData(), bytes.size()), icon);
     return icon;
 }
 

@@ -10,9 +10,18 @@
 // leaves the old file as it was. A file that exists but cannot be read is
 // never written either (Qt leaves it alone), so entries this run could not
 // see are not lost.
+//
+// Several instances of the program share the file. Update reads it again
+// and writes it while no other instance writes: under an advisory lock on
+// the file's folder, which the system lets go however its holder ends, so
+// that it is never stale. What a writer killed in the middle left behind
+// (Qt's own lock file with no owner, which would hold every later write up
+// for half a minute, its .rmlock, a temporary copy of the file) is removed
+// under that lock.
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSettings;
@@ -38,6 +47,10 @@ public:
 
     // Writes what changed; false when it could not be written.
     bool Flush();
+    // Under the lock: reads the file again, lets `change` change it, writes
+    // it; false when it could not be written. The lock is waited for a
+    // second at most, and the write goes ahead without it after that.
+    bool Update(const std::function<void(SettingsStore&)>& change);
 
 private:
     std::unique_ptr<QSettings> m_settings;

@@ -1,6 +1,6 @@
 // The window system the program asks the toolkit for, from its arguments
 // and its environment: X11 wherever an X display is there, the user's own
-// choice always first. And the watch over the toolkit's start on X11, which
+// choice always first. And the watch over the toolkit's start, which
 // holds back what Qt says until the start is over.
 
 #include "framework/display_check.h"
@@ -66,12 +66,13 @@ void Note(QtMsgType type, const QMessageLogContext&, const QString& text)
     g_said.emplace_back(type, text);
 }
 
-TEST(XStartWatch, HoldsWhatTheToolkitSaysUntilItsStartIsOverThenPassesItOnInOrder)
+TEST(StartWatch, HoldsWhatTheToolkitSaysUntilItsStartIsOverThenPassesItOnInOrder)
 {
     g_said.clear();
     const QtMessageHandler before = qInstallMessageHandler(Note);
     {
-        const fw::XStartWatch watch(":0", QStringLiteral("corvastin: cannot show a window"));
+        const fw::StartWatch watch(":0", QStringLiteral("corvastin: cannot show a window"),
+                                   QStringLiteral("corvastin: cannot show a window"), nullptr);
         qWarning("first");
         qInfo("second");
         EXPECT_TRUE(g_said.empty());

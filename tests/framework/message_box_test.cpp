@@ -1,6 +1,6 @@
 // The framework's message box: its buttons and icon by the caller's flags,
-// what closing it in each way answers, its caption, and the one-pass
-// replacement of %1 and %2.
+// what closing it in each way answers, its caption, its text shown so that
+// nothing in it reorders it, and the one-pass replacement of %1 and %2.
 
 #include "framework/message_box.h"
 
@@ -100,6 +100,20 @@ TEST(MessageBox, TextIsShownAsItStands)
     });
     fw::MessageBox(QStringLiteral("<b>a.txt</b> already exists."), MB_YESNO);
     EXPECT_EQ(format, Qt::PlainText);
+}
+
+TEST(MessageBox, CharactersThatReorderTheTextShowAsTheirCodes)
+{
+    // U+202E RIGHT-TO-LEFT OVERRIDE would make "reportfdp.exe" read
+    // "reportexe.pdf"; U+2067 RIGHT-TO-LEFT ISOLATE, U+200F RIGHT-TO-LEFT
+    // MARK. Hebrew letters are text, not control, and stay.
+    QString text;
+    test::OnNextModal([&](QWidget* box) {
+        text = test::ReadMessageBox(box).text;
+        test::PressKey(box, Qt::Key_Return);
+    });
+    fw::MessageBox(QString::fromUtf8("“report\u202Efdp.exe” \u2067x\u200F שלום"));
+    EXPECT_EQ(text, QString::fromUtf8("“report<U+202E>fdp.exe” <U+2067>x<U+200F> שלום"));
 }
 
 TEST(MessageBox, CaptionIsTheApplicationNameElseTheExecutableName)

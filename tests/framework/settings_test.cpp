@@ -1,6 +1,8 @@
 // The per-user settings: the recent-file list and the preview-pages setting
 // are read at start-up and written at exit, and no state of the settings
 // file or its folder stops the program or loses what it could not read.
+// Another instance's recent files, written meanwhile, stay; entries that
+// cannot be paths go.
 
 #include "framework/application.h"
 #include "framework/recent_file_list.h"
@@ -9,6 +11,9 @@
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
 
 namespace {
 
@@ -161,6 +166,53 @@ TEST_F(Settings, AFolderThatCannotBeWrittenKeepsTheOldFile)
         return read == QStringList({"/old"}) && !written;
     }));
     EXPECT_EQ(Section(kRecent), QStringList({"File1=/old"}));
+}
+
+TEST(RecentFileList, ASessionsOwnEntriesGoOnTopOfWhatAnotherInstanceWroteMeanwhile)
+{
+    struct Case {
+        const char* name;
+        QStringList read;                          // at the start
+        std::function<void(fw::RecentFileList&)> session;
+        QStringList written;                       // by another instance meanwhile
+        QStringList merged;
+    };
+    const auto add = [](const QStringList& paths) {
+        return [paths](fw::RecentFileList& list) {
+            for (const QString& path : paths)
+                list.Add(path);
+        };
+    };
+    const Case cases[] = {
+        {"nobody else wrote", {"/a", "/b"}, add({"/c"}), {"/a", "/b"}, {"/c", "/a", "/b"}},
+        {"the other added two", {"/a", "/b", "/c", "/d"}, add({"/e"}), {"/y", "/x", "/a", "/b"},
+         {"/e", "/y", "/x", "/a"}},
+        {"both opened the same file", {"/a"}, add({"/s"}), {"/s", "/a"}, {"/s", "/a"}},
+        {"an old entry opened again", {"/a", "/b", "/c"}, add({"/c"}), {"/x", "/a", "/b", "/c"},
+         {"/c", "/x", "/a", "/b"}},
+        {"the file emptied meanwhile", {"/a", "/b"}, add({"/c"}), {}, {"/c", "/a", "/b"}},
+        {"this session added nothing", {"/a"}, add(QStringList()), {"/x", "/a"}, {"/x", "/a"}},
+        {"this session removed one", {"/a", "/b"}, [](fw::RecentFileList& list) { list.Remove(1); },
+         {"/x", "/a", "/b"}, {"/x", "/a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::RecentFileList list(4);
+        list.Read(c.read);
+        EXPECT_EQ(list.Paths(), c.read);
+        c.session(list);
+        EXPECT_EQ(list.MergedOnto(c.written), c.merged);
+    }
+}
+
+TEST_F(Settings, EntriesThatCannotBePathsAreDroppedWhenRead)
+{
+    const QByteArray tooLong = "/" + QByteArray(PATH_MAX, 'x');
+    const QByteArray store = "[Recent%20File%20List]\nFile1=" + tooLong
+        + "\nFile2=/a\\nb\nFile3=/kept\nFile4=\"/bell\\a\"\n";
+    WriteStore(store.constData());
+    EXPECT_TRUE(Session([](fw::Application& app) { EXPECT_EQ(Recent(app), QStringList({"/kept"})); }));
+    EXPECT_EQ(Section(kRecent), QStringList({"File1=/kept"}));
 }
 
 TEST_F(Settings, WithoutARegistryKeyTheFileIsNamedAfterTheApplication)

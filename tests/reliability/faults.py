@@ -9,11 +9,12 @@ unprivileged user when the tests run as root, so that permissions hold.
 """
 
 import os
+import signal
 import stat
 import subprocess
 import time
 
-from xharness import case, kind
+from xharness import Program, ScreenReader, XServer, case, kind, until
 
 VALID_SETTINGS = "[Recent%20File%20List]\nFile1=/nowhere/first\nFile2=/nowhere/second\n"
 SPARSE_SIZE = 2 << 30
@@ -308,3 +309,302 @@ def no_display(p):
         lines = [line for line in err.splitlines() if line.strip()]
         assert len(lines) == 1, f"DISPLAY={display}: not one line:\n{err}"
         assert "display" in lines[0], f"DISPLAY={display}: {lines[0]}"
+
+
+# The session ends without a close -------------------------------------------
+
+# The states a session can be in when it ends: what is open then.
+STATES = ("game", "setup dialog", "Open dialog", "about box", "end box")
+
+
+def into(p, state):
+    """A file opened first, so that the session has a recent file of its
+    own, then the program brought into `state`; the file's path."""
+    opened = file(p, f"opened in {state}")
+    file_dialog(p, "ctrl+o", opened)
+    main = p.wait_for(lambda w: w.name == f"Corvastin - opened in {state}", what="the opened file")
+    if state == "game":
+        play_a_little(p)
+    elif state == "setup dialog":
+        p.press_until(main, "ctrl+n", "setup", "the setup dialog")
+    elif state == "Open dialog":
+        p.press_until(main, "ctrl+o", "file", "the Open dialog")
+    elif state == "about box":
+        p.display.key("alt+h", main)
+        p.wait_for("popup", what="the help menu")
+        p.display.key("a")
+        p.wait_for("about", what="the about box")
+    elif state == "end box":
+        answers(p)
+        board = p.board(main)
+        # Yellow along the bottom row, cyan above; yellow's fourth wins.
+        for column, row in ((0, 24), (0, 23), (1, 24), (1, 23), (2, 24), (2, 23), (3, 24)):
+            x, y = board.cell(column, row)
+            p.display.click(main.x + x, main.y + y)
+            time.sleep(0.05)
+        p.wait_for("message", what="the end box")
+    return opened
+
+
+def recent(p):
+    return [v for k, v in sorted(p.settings().get("Recent File List", {}).items())]
+
+
+def ends_on_one_line(p, code, words):
+    """The program ends with `code`, by itself and not by a signal, having
+    said one line with `words` in it."""
+    got = p.finish()
+    said = [line for line in p.output(last_start=True).splitlines() if line.strip()]
+    assert got == code, f"exit {got} (a signal when < 0); output: {said}"
+    if words is None:
+        assert not said, f"output: {said}"
+        return
+    assert len(said) == 1 and words in said[0], f"not one line about {words!r}: {said}"
+
+
+@case(unprivileged=True)
+def display_killed_in_every_state(p):
+    """The X server dies with each window open: the session's recent file
+    is written, one line says why, the status is 1."""
+    for state in STATES:
+        with XServer(log_dir=p.out) as server:
+            run = Program(server, p.binary, os.path.join(p.out, state), user=p.user, timeout=p.timeout)
+            try:
+                run.start()
+                opened = into(run, state)
+                server.kill()
+                ends_on_one_line(run, 1, "lost the connection to the display")
+                assert recent(run)[:1] == [opened], f"{state}: {recent(run)}"
+            finally:
+                run.stop()
+
+
+@case(unprivileged=True)
+def client_killed_in_every_state(p):
+    """xkill on the main window, with each window open: as a lost display."""
+    for state in STATES:
+        p.start()
+        opened = into(p, state)
+        p.display.kill_client(p.main())
+        ends_on_one_line(p, 1, "lost the connection to the display")
+        assert recent(p)[:1] == [opened], f"{state}: {recent(p)}"
+
+
+@case(unprivileged=True)
+def main_window_destroyed_by_another_client(p):
+    p.start()
+    opened = into(p, "game")
+    p.display.destroy(p.main())
+    ends_on_one_line(p, 1, "main window was destroyed")
+    assert recent(p)[:1] == [opened], recent(p)
+
+
+@case(unprivileged=True)
+def end_signals_close_in_every_state(p):
+    """SIGTERM, SIGINT and SIGHUP, each in every state: the program ends as
+    its main window's close ends it: nothing asked, nothing said, the
+    recent file written, status 0."""
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        for state in STATES:
+            p.start()
+            opened = into(p, state)
+            p.process.send_signal(number)
+            ends_on_one_line(p, 0, None)
+            assert recent(p)[:1] == [opened], f"{number.name} in the {state}: {recent(p)}"
+
+
+@case(unprivileged=True)
+def end_signal_at_the_replace_question_replaces_nothing(p):
+    """The signal comes while Save As asks whether to replace a file with
+    content: the program ends as a close does, and the file is as it was."""
+    precious = file(p, "precious", b"precious data")
+    p.start()
+    play_a_little(p)
+    file_dialog(p, "ctrl+s", precious)
+    # The question is captioned as the dialog it comes from.
+    until(lambda: len([w for w in p.windows() if w.name == "Save As"]) == 2, p.timeout,
+          "the replace question")
+    p.process.send_signal(signal.SIGTERM)
+    ends_on_one_line(p, 0, None)
+    assert content(precious) == b"precious data"
+
+
+@case(unprivileged=True)
+def ignored_hang_up_stays_ignored(p):
+    """Started under nohup, the program outlives its terminal."""
+    p.wrapper = ["nohup"]
+    p.start()
+    main = p.main()
+    p.process.send_signal(signal.SIGHUP)
+    time.sleep(0.5)
+    assert p.process.poll() is None, "SIGHUP ended a program started under nohup"
+    assert main in p.windows()
+    quits(p)
+
+
+# Start-up ------------------------------------------------------------------
+
+@case()
+def bad_platforms_say_so_on_one_line(p):
+    """A platform that does not exist or names nothing: one line, status 1,
+    no abort."""
+    for args, env in ((["-platform", "garbage"], {}), (["-platform"], {}), (["-platform", ""], {}),
+                      ([], {"QT_QPA_PLATFORM": "garbage"}),
+                      ([], {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "nowhere"})):
+        p.start(*args, env=env)
+        ends_on_one_line(p, 1, "cannot show a window")
+
+
+@case()
+def start_while_the_server_resets(p):
+    """The server drops the first connection (as one that resets when its
+    last client left): the program starts all the same."""
+    proxy = p.server.proxy()
+    proxy.drop(1)
+    p.start(env={"DISPLAY": proxy.name})
+    p.main()
+    answers(p)
+    quits(p)
+
+
+@case(unprivileged=True)
+def an_empty_file_name_on_the_command_line(p):
+    p.start("")
+    p.answer("message", "Return", what="the message box")
+    code = p.finish()
+    assert code == 1, f"exit code {code}"
+
+
+# Settings shared and damaged -------------------------------------------------
+
+@case(unprivileged=True)
+def two_instances_closing_together_keep_both_recent_files(p):
+    """Each of two instances opens a file of its own; they end at the same
+    moment (a signal to both), or one right after the other by the menu:
+    both files are in the list, the one that closed last on top."""
+    others = Program(p.server, p.binary, os.path.join(p.out, "other"), user=p.user, timeout=p.timeout)
+    try:
+        for round_ in range(4):
+            pair = (p, others)
+            opened = []
+            for n, run in enumerate(pair):
+                run.start()
+                name = file(p, f"round {round_} instance {n}")
+                main = run.wait_for("main", what="the main window")
+                dialog = run.press_until(main, "ctrl+o", "file", "the Open dialog")
+                time.sleep(0.3)
+                run.display.key("ctrl+a", dialog)
+                run.display.type_text(name)
+                run.display.key("Return")
+                run.wait_for(lambda w, n=name: w.name == "Corvastin - " + os.path.basename(n),
+                             what="the opened file")
+                opened.append(name)
+            if round_ < 3:
+                for run in pair:
+                    run.process.send_signal(signal.SIGTERM)
+                codes = [run.finish() for run in pair]
+                assert codes == [0, 0], codes
+                listed = recent(p)
+                assert set(opened) <= set(listed[:2]), f"round {round_}: {opened} not both in {listed}"
+            else:
+                quits(p)
+                quits(others)
+                listed = recent(p)
+                assert listed[:2] == [opened[1], opened[0]], f"{opened} not on top of {listed}"
+            assert len(listed) <= 4 and len(set(listed)) == len(listed), listed
+    finally:
+        others.stop()
+
+
+@case(unprivileged=True)
+def stale_lock_and_leftovers_of_a_killed_writer(p):
+    """A writer killed mid-write left Qt's lock file empty, its .rmlock
+    with garbage and a temporary copy: the next exit writes at once and
+    leaves none of them."""
+    write_settings(p, VALID_SETTINGS)
+    config = os.path.dirname(p.settings_file)
+    leftovers = [p.settings_file + ".lock", p.settings_file + ".lock.rmlock",
+                 p.settings_file + ".Ab12Cd"]
+    for path, data in zip(leftovers, (b"", b"\x00garbage", b"[Recent%20File%20List]\nFile1=/half")):
+        with open(path, "wb") as f:
+            f.write(data)
+        own(p, path)
+    p.start()
+    opened = into(p, "game")
+    p.display.key("alt+f", p.main())
+    p.wait_for("popup", what="the file menu")
+    p.display.key("x")
+    # Qt would wait 30 s for such a lock to go stale, longer than any wait
+    # of the harness.
+    code = p.finish()
+    assert code == 0, code
+    assert recent(p) == [opened, "/nowhere/first", "/nowhere/second"], recent(p)
+    assert sorted(os.listdir(config)) == ["Corvastin.conf"], os.listdir(config)
+
+
+@case(unprivileged=True)
+def settings_recent_entries_that_cannot_be_paths(p):
+    """Entries too long for a path, or with control characters, are
+    dropped when read and gone from the file after the exit."""
+    write_settings(p, "[Recent%20File%20List]\nFile1=/" + "x" * 5000 + "\nFile2=/nowhere/a\\tb\n"
+                   "File3=/nowhere/kept\nFile4=\"/nowhere/bell\\a\"\n")
+    runs_as_usual(p)
+    assert recent(p) == ["/nowhere/kept"], recent(p)
+
+
+# What a file's name shows ----------------------------------------------------
+
+@case(unprivileged=True)
+def a_name_that_reorders_text_shows_its_codes_in_the_title(p):
+    spoof = file(p, "report\u202efdp.exe")
+    p.start(spoof)
+    main = p.main()
+    assert main.name == "Corvastin - report<U+202E>fdp.exe", main.name
+    quits(p)
+
+
+@case(bus=True)
+def replace_on_a_full_disk_says_why(p):
+    """Saving over a file on a file system with no room left: the box
+    names the reason (read as a screen reader reads it), and the file
+    keeps its content."""
+    if os.geteuid() != 0:
+        print("skipped: a full file system needs root to mount one")
+        return
+    image = os.path.join(p.home, "disk.img")
+    disk = folder(p, "disk")
+    with open(image, "wb") as f:
+        f.truncate(2 << 20)
+    # No blocks kept back for root, who runs the program here.
+    subprocess.run(["mkfs.ext4", "-q", "-F", "-m", "0", image], check=True)
+    mounted = subprocess.run(["mount", "-o", "loop", image, disk], capture_output=True)
+    if mounted.returncode != 0:
+        print(f"skipped: cannot mount a file system here: {mounted.stderr.decode().strip()}")
+        return
+    try:
+        os.chmod(disk, 0o777)
+        target = os.path.join(disk, "target")
+        with open(target, "wb") as f:
+            f.write(b"content")
+        own(p, target)
+        # Full: no block left, and the folder's own block full of names.
+        subprocess.run(["dd", "if=/dev/zero", f"of={disk}/fill", "bs=4k"], capture_output=True)
+        for n in range(1000):
+            try:
+                open(os.path.join(disk, f"f{n}"), "w").close()
+            except OSError:
+                break
+        reader = ScreenReader(p.server, p.timeout)
+        p.start()
+        play_a_little(p)
+        file_dialog(p, "ctrl+s", target, expect_question=True)
+        box = p.wait_for("message", what="the message box")
+        app = reader.application(p.process.pid)
+        said = until(lambda: [n.name for n in reader.walk(app) if "target" in (n.name or "")],
+                     p.timeout, "the box's text")
+        assert any("No space left on device" in text for text in said), said
+        p.answer(lambda w: w.id == box.id, "Return", what="the message box")
+        quits(p)
+        assert content(target) == b"content"
+    finally:
+        subprocess.run(["umount", disk])

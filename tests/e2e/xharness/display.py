@@ -85,6 +85,13 @@ class Display:
             self._d.close()
             self._d = None
 
+    def abandon(self):
+        """Lets go of a connection whose server is going away, without the
+        goodbye that close() sends."""
+        if self._d is not None:
+            self._d.display.socket.close()
+            self._d = None
+
     def atom(self, name):
         if name not in self._atoms:
             self._atoms[name] = self._d.intern_atom(name)
@@ -292,6 +299,17 @@ class Display:
             return
         self._wm_state(window, _WM_STATE_NORMAL)
         self._window(window.id).map()
+        self._d.sync()
+
+    def kill_client(self, window):
+        """What `xkill -id` does: the server closes the connection of the
+        client that made `window`."""
+        self._window(window.id).kill_client()
+        self._d.sync()
+
+    def destroy(self, window):
+        """Destroys `window` from this connection, as another client may."""
+        self._window(window.id).destroy()
         self._d.sync()
 
     def _wm_state(self, window, state):

@@ -404,6 +404,7 @@ class Proxy(_Listening):
         self.socket_path = "/tmp/.X11-unix/X%d" % display
         self.lock_path = "/tmp/.X%d-lock" % display
         self.owned = []  # the paths it made, which it removes again
+        self.dropping = 0
 
     # Phases.
 
@@ -455,8 +456,20 @@ class Proxy(_Listening):
             server.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         return server
 
+    def drop(self, count):
+        """The next `count` clients are let in and dropped at once, before
+        any byte, as an X server drops those that connect while it resets."""
+        with self.lock:
+            self.dropping += count
+
     def accept(self, listener):
         client, _ = listener.accept()
+        with self.lock:
+            dropped = self.dropping > 0
+            self.dropping -= dropped
+        if dropped:
+            client.close()
+            return
         if client.family == socket.AF_INET:
             client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         try:
@@ -646,6 +659,9 @@ class ProxyProcess(_Listening):
 
     def mark(self, name):
         self._ask("mark", name)
+
+    def drop(self, count):
+        self._ask("drop", count)
 
     def report(self):
         return self._ask("report")

@@ -163,6 +163,15 @@ class XServer(Session):
         self._proxies.append(proxy)
         return proxy
 
+    def kill(self):
+        """The server ends at once (SIGKILL), as one that crashes; the
+        session's own connection goes with it."""
+        if self.display:
+            self.display.abandon()
+            self.display = None
+        self._xvfb.kill()
+        self._xvfb.wait()
+
     def state(self):
         """What a report of a failure should know of the session."""
         if self._wm is not None and self._wm.poll() is not None:

@@ -1,0 +1,118 @@
+// The yardstick for the memory per cycle (bench/memory_cycles.py): the same
+// cycles in a bare Qt Widgets program. A main window with the program's two
+// menus and a 500 x 500 board; Ctrl+O runs a QFileDialog made and run as
+// the framework makes and runs its Open dialog (Qt's own widgets, not the
+// desktop's, application modal, on the stack); the help menu's item runs a
+// QMessageBox; Ctrl+N runs a bare QDialog (Esc closes it), and the seventh
+// block after it a QMessageBox and then the next game's QDialog, as a win
+// does in the program.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <functional>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t kLastBlock = 7;
+
+void RunDialog(QWidget* owner)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("Dialog"));
+    dialog.resize(200, 100);
+    dialog.exec();
+}
+
+void RunBox(QWidget* owner, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvastin"), text, QMessageBox::Ok, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+class Board : public QWidget {
+public:
+    Board() { setFixedSize(500, 500); }
+
+    void NewGame()
+    {
+        m_filled.clear();
+        repaint();
+        RunDialog(window());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(QColor(200, 200, 200));
+        for (int i = 0; i < 500; i += 20) {
+            painter.drawLine(i, 0, i, 499);
+            painter.drawLine(0, i, 499, i);
+        }
+        for (const auto& [col, row] : m_filled)
+            painter.fillRect(20 * col + 1, 20 * row + 1, 19, 19, Qt::yellow);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QPoint at = event->position().toPoint();
+        const int col = at.x() / 20, row = at.y() / 20;
+        if (col >= 25 || row >= 25 || !m_filled.insert({col, row}).second)
+            return;
+        repaint(20 * col + 1, 20 * row + 1, 19, 19);
+        if (m_filled.size() == kLastBlock) {
+            RunBox(window(), QStringLiteral("終了"));
+            NewGame();
+        }
+    }
+
+private:
+    std::set<std::pair<int, int>> m_filled;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Corvastin - Untitled"));
+    auto* board = new Board;
+    window.setCentralWidget(board);
+
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    QAction* newGame = file->addAction(QStringLiteral("新規ゲーム(&N)"));
+    newGame->setShortcut(QKeySequence::New);
+    QObject::connect(newGame, &QAction::triggered, board, &Board::NewGame);
+    QAction* open = file->addAction(QStringLiteral("開く(&O)"));
+    open->setShortcut(QKeySequence::Open);
+    QObject::connect(open, &QAction::triggered, &window, [&window] {
+        QFileDialog dialog(&window, QStringLiteral("Open"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(QStringLiteral("All Files (*)"));
+        dialog.exec();
+    });
+    file->addAction(QStringLiteral("終了(&X)"), &app, &QApplication::quit);
+    QMenu* help = window.menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->addAction(QStringLiteral("バージョン情報 (&A)"), &window,
+                    [&window] { RunBox(&window, QStringLiteral("バージョン情報 Corvastin")); });
+
+    window.show();
+    return app.exec();
+}
