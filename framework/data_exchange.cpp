@@ -55,8 +55,7 @@ bool DDV_MinMaxInt(DataExchange& dx, int value, int min, int max)
         return false;
     if (!dx.IsSaving() || (value >= min && value <= max))
         return true;
-    MessageBox(AFX_IDP_PARSE_INT_RANGE, MB_ICONEXCLAMATION, AFX_IDP_PARSE_INT_RANGE,
-               QString::number(min), QString::number(max));
+    MessageBox(AFX_IDP_PARSE_INT_RANGE, MB_ICONEXCLAMATION, QString::number(min), QString::number(max));
     dx.Fail();
     return false;
 }

@@ -64,7 +64,7 @@ QString FormatMessageString(const QString& format, const QStringList& args)
     return out;
 }
 
-int MessageBox(const QString& text, unsigned type, unsigned /*helpId*/, const QString& spoken)
+int MessageBox(const QString& text, unsigned type, const QString& spoken)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton escape = QMessageBox::Ok;
@@ -110,11 +110,10 @@ int MessageBox(const QString& text, unsigned type, unsigned /*helpId*/, const QS
     }
 }
 
-int MessageBox(unsigned stringId, unsigned type, unsigned helpId, const QString& arg1,
-               const QString& arg2)
+int MessageBox(unsigned stringId, unsigned type, const QString& arg1, const QString& arg2)
 {
     const QString format = LoadString(stringId).value_or(QString());
-    return MessageBox(FormatMessageString(format, {arg1, arg2}), type, helpId);
+    return MessageBox(FormatMessageString(format, {arg1, arg2}), type);
 }
 
 } // namespace fw

@@ -16,16 +16,13 @@
 
 namespace fw {
 
-// Returns IDOK, IDCANCEL, IDYES or IDNO. `helpId` is accepted and unused.
-// `spoken`, when given, is what assistive technology reads for the text,
+// Returns IDOK, IDCANCEL, IDYES or IDNO. `spoken`, when given, is what assistive technology reads for the text,
 // for a box whose few words on the screen say less than a listener needs;
 // the screen shows `text` all the same.
-int MessageBox(const QString& text, unsigned type = 0 /* MB_OK */, unsigned helpId = 0,
-               const QString& spoken = {});
+int MessageBox(const QString& text, unsigned type = 0 /* MB_OK */, const QString& spoken = {});
 // Shows string `stringId`, with %1 and %2 replaced by `arg1` and `arg2`
 // (a missing string shows an empty text).
-int MessageBox(unsigned stringId, unsigned type = 0, unsigned helpId = 0,
-               const QString& arg1 = {}, const QString& arg2 = {});
+int MessageBox(unsigned stringId, unsigned type = 0, const QString& arg1 = {}, const QString& arg2 = {});
 
 // Replaces %1 ... %9 by the matching argument in one pass (an argument's
 // own % signs stay as they are); %n without an argument becomes empty.

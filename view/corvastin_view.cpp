@@ -161,7 +161,7 @@ void CCorvastinView::OnFileNew()
 void CCorvastinView::EndGame()
 {
     // The completed line is on the screen behind the message.
-    fw::MessageBox(QStringLiteral("終了"), fw::MB_OK, 0, board_access::EndWords(*this));
+    fw::MessageBox(QStringLiteral("終了"), fw::MB_OK, board_access::EndWords(*this));
     DrawGrid();
     ClearCells();
     DrawBlocks();

@@ -143,8 +143,7 @@ TEST(MessageBox, StringMessagesReplaceTheirArguments)
         text = test::ReadMessageBox(box).text;
         test::PressKey(box, Qt::Key_Return);
     });
-    EXPECT_EQ(fw::MessageBox(AFX_IDP_PARSE_INT_RANGE, MB_ICONEXCLAMATION, 0, QStringLiteral("0"),
-                             QStringLiteral("3")),
+    EXPECT_EQ(fw::MessageBox(AFX_IDP_PARSE_INT_RANGE, MB_ICONEXCLAMATION, QStringLiteral("0"), QStringLiteral("3")),
               IDOK);
     EXPECT_EQ(text, QStringLiteral("Please enter an integer between 0 and 3."));
 }
