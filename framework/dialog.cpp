@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <optional>
+
 namespace fw {
 
 const RuntimeClass Dialog::classDialog = {"Dialog", nullptr, nullptr};
@@ -39,18 +41,24 @@ public:
     // it set the input focus and wait to read it back.
     void CreateWindow() { create(); }
 
-    // Centres the whole window, frame included, over its owner (over the
-    // screen without one), as far as it fits on the screen. A window
-    // manager's frame is known only once the window is mapped, so a
-    // centred window is placed again when its frame arrives.
-    void CentreOverOwner()
+    // Places the window over its owner (over the screen without one):
+    // centred, frame included, as far as it fits on the screen, or, given
+    // `offset`, with its client area that far from the owner's. A window
+    // manager's frame is known only once the window is mapped, so a centred
+    // window is placed again when its frame arrives.
+    void Place(std::optional<QPoint> offset = std::nullopt)
     {
-        m_centred = true;
+        m_centred = !offset;
         m_frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-        const QSize outer = size().grownBy(m_frame);
         QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
         QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
         const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+        if (offset) {
+            const QPoint origin = owner != nullptr ? owner->geometry().topLeft() : area.topLeft();
+            move(origin + *offset - QPoint(m_frame.left(), m_frame.top()));
+            return;
+        }
+        const QSize outer = size().grownBy(m_frame);
         const QRect over = owner != nullptr ? owner->frameGeometry() : area;
         QPoint topLeft = over.topLeft() + QPoint((over.width() - outer.width()) / 2,
                                                  (over.height() - outer.height()) / 2);
@@ -72,7 +80,7 @@ protected:
         const QEvent::Type type = event->type();
         if (m_centred && (type == QEvent::Show || type == QEvent::Move || type == QEvent::WindowActivate)
             && windowHandle() != nullptr && windowHandle()->frameMargins() != m_frame)
-            CentreOverOwner();
+            Place();
         return handled;
     }
 
@@ -184,7 +192,7 @@ QWidget* Dialog::Owner() const
     return DefaultModalOwner();
 }
 
-void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
+void Dialog::Build(const rc::DialogTemplate& dialog)
 {
     QDialog* window = m_pWindow;
     window->setWindowFlags(WindowFlagsFor(dialog.style));
@@ -227,17 +235,12 @@ void Dialog::Build(const rc::DialogTemplate& dialog, QWidget* owner)
 
     // A hidden template at 0, 0 is centred over its owner (over the screen
     // without one); any other position counts from the owner's client area.
-    static_cast<DialogWindow*>(window)->CreateWindow();
-    if (dialog.x == 0 && dialog.y == 0 && !(dialog.style & WS_VISIBLE)) {
-        static_cast<DialogWindow*>(window)->CentreOverOwner();
-        return;
-    }
-    const QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins()
-                                                             : QMargins();
-    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
-    const QPoint origin = owner != nullptr ? owner->geometry().topLeft() : area.topLeft();
-    window->move(origin + client.topLeft() - QPoint(frame.left(), frame.top()));
+    auto* placed = static_cast<DialogWindow*>(window);
+    placed->CreateWindow();
+    if (dialog.x == 0 && dialog.y == 0 && !(dialog.style & WS_VISIBLE))
+        placed->Place();
+    else
+        placed->Place(client.topLeft());
 }
 
 void Dialog::LabelLists(const std::vector<std::pair<const rc::DialogItem*, QWidget*>>& made)
@@ -292,7 +295,7 @@ int Dialog::DoModal()
     m_controls.clear();
     m_nResult = IDCANCEL;
     m_bEnded = false;
-    Build(*dialog, owner);
+    Build(*dialog);
 
     if (OnInitDialog())
         FocusFirstTabStop();

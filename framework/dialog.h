@@ -69,7 +69,7 @@ public:
 
 private:
     QWidget* Owner() const;
-    void Build(const rc::DialogTemplate& dialog, QWidget* owner);
+    void Build(const rc::DialogTemplate& dialog);
     void LabelLists(const std::vector<std::pair<const rc::DialogItem*, QWidget*>>& made);
     void FocusFirstTabStop();
 
