@@ -89,7 +89,12 @@ int Application::Run(int argc, char** argv)
     if (QCoreApplication::instance() == nullptr) {
         // The window system is chosen here, before the toolkit starts: X11
         // wherever an X display is there (see display_check.h).
-        m_platform = PlatformToRequest(args, QProcessEnvironment::systemEnvironment(), XDisplayAnswers);
+        const StartPlan plan = PlanStart(args, QProcessEnvironment::systemEnvironment(), XDisplayAnswers);
+        if (plan.failure) {
+            Complain(*plan.failure);
+            return EXIT_FAILURE;
+        }
+        m_platform = plan.request;
         m_argv.assign(argv, argv + argc);
         if (!m_platform.isEmpty()) {
             static char platformOption[] = "-platform";
@@ -98,18 +103,13 @@ int Application::Run(int argc, char** argv)
         }
         m_argc = static_cast<int>(m_argv.size());
         m_argv.push_back(nullptr);
-        const DisplayOutlook outlook = LookAtDisplay(m_argc, m_argv.data());
-        if (outlook.failure) {
-            Complain(*outlook.failure);
-            return EXIT_FAILURE;
-        }
         // A signal that comes while the toolkit starts waits for the loop.
         CatchEndSignals();
         {
             // Qt aborts when its window system does not start; the watch
             // ends the process first, with one line and a plain failure.
-            const StartWatch watch(outlook.xDisplay, ComplaintLine(CannotOpen(outlook.xDisplay)),
-                                   ComplaintLine(CannotStart(outlook.platform)), argv);
+            const StartWatch watch(plan.xDisplay, ComplaintLine(CannotOpen(plan.xDisplay)),
+                                   ComplaintLine(CannotStart(plan.platform)), argv);
             ownApp = std::make_unique<QApplication>(m_argc, m_argv.data());
         }
         m_arguments = QCoreApplication::arguments().mid(1);

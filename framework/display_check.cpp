@@ -24,22 +24,37 @@ bool IsOption(const QString& arg, const char* name)
 
 } // namespace
 
-QByteArray PlatformToRequest(const QStringList& args, const QProcessEnvironment& env,
-                             const std::function<bool(const QByteArray& display)>& xAnswers)
+StartPlan PlanStart(const QStringList& args, const QProcessEnvironment& env,
+                    const std::function<bool(const QByteArray& display)>& xAnswers)
 {
+    QByteArray named = env.value(QStringLiteral("QT_QPA_PLATFORM")).toLocal8Bit();
+    bool userNamed = !named.isEmpty();
     QByteArray display = env.value(QStringLiteral("DISPLAY")).toLocal8Bit();
-    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
-        if (IsOption(args[i], "-platform"))
-            return {};
-        if (IsOption(args[i], "-display"))
-            display = args[i + 1].toLocal8Bit();
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (IsOption(args[i], "-platform")) {
+            if (i + 1 == args.size())
+                return {{}, QStringLiteral("cannot show a window: -platform names no platform"), {}, {}};
+            named = args[++i].toLocal8Bit();
+            userNamed = true;
+        } else if (IsOption(args[i], "-display") && i + 1 < args.size()) {
+            display = args[++i].toLocal8Bit();
+        }
     }
-    if (!env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() || display.isEmpty())
-        return {};
     const bool wayland = !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
-    if (wayland && !xAnswers(display))
-        return {};
-    return QByteArrayLiteral("xcb");
+
+    StartPlan plan;
+    if (!userNamed && !display.isEmpty() && (!wayland || xAnswers(display)))
+        plan.request = QByteArrayLiteral("xcb");
+    plan.platform = userNamed ? named : plan.request;
+    if (userNamed && !plan.platform.startsWith("xcb"))
+        return plan; // another platform, which Qt checks itself
+    if (plan.platform.isEmpty() && wayland)
+        return plan; // Qt may take Wayland
+    if (display.isEmpty())
+        plan.failure = QStringLiteral("cannot show a window: no display (DISPLAY is not set)");
+    else
+        plan.xDisplay = display;
+    return plan;
 }
 
 namespace {
@@ -70,31 +85,6 @@ bool XDisplayAnswers(const QByteArray& display)
     }
     // A failed connect still returns an object, in an error state.
     return xcb_connection_has_error(probe.get()) == 0;
-}
-
-DisplayOutlook LookAtDisplay(int argc, char** argv)
-{
-    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    QByteArray display = qgetenv("DISPLAY");
-    bool named = !platform.isEmpty();
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (IsOption(arg, "-platform")) {
-            if (i + 1 == argc)
-                return {QStringLiteral("cannot show a window: -platform names no platform"), {}, {}};
-            platform = argv[++i];
-            named = true;
-        } else if (IsOption(arg, "-display") && i + 1 < argc) {
-            display = argv[++i];
-        }
-    }
-    if (named && !platform.startsWith("xcb"))
-        return {std::nullopt, {}, platform};
-    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return {}; // Qt may take Wayland
-    if (display.isEmpty())
-        return {QStringLiteral("cannot show a window: no display (DISPLAY is not set)"), {}, platform};
-    return {std::nullopt, display, platform};
 }
 
 QString CannotOpen(const QByteArray& display)

@@ -29,22 +29,15 @@
 
 namespace fw {
 
-// The platform to ask the toolkit for: "xcb" as above, or empty to leave
-// the choice as it is. `args` are the program's arguments (Qt's own options
-// among them, -display included); `xAnswers` is asked whether an X display
-// answers only where Wayland is there too, so that a stale DISPLAY in a
+// How the toolkit is to start, read once from the program's arguments (Qt's
+// own -platform and -display options among them) and its environment,
+// without asking any server but where Wayland is there too: `xAnswers` is
+// then asked whether the X display answers, so that a stale DISPLAY in a
 // Wayland session does not stop a start that Wayland can serve.
-QByteArray PlatformToRequest(const QStringList& args, const QProcessEnvironment& env,
-                             const std::function<bool(const QByteArray& display)>& xAnswers);
-
-// Whether the X display of that name accepts a connection. The connection
-// stays open for the process's life (see the definition).
-bool XDisplayAnswers(const QByteArray& display);
-
-// What the toolkit's start can be told of the display beforehand, without
-// asking any server. `argv` may carry Qt's own -platform and -display
-// options.
-struct DisplayOutlook {
+struct StartPlan {
+    // The platform to ask the toolkit for: "xcb" as above, or empty to
+    // leave the choice as it is.
+    QByteArray request;
     // No window can be shown (X11 is to be used and no X display is named,
     // or -platform names no platform): why.
     std::optional<QString> failure;
@@ -52,10 +45,16 @@ struct DisplayOutlook {
     // X11 (another platform was asked for, which Qt checks itself, or
     // Wayland may serve).
     QByteArray xDisplay;
-    // The platform asked for, empty for the toolkit's own choice.
+    // The platform asked for, the user's or the request, empty for the
+    // toolkit's own choice.
     QByteArray platform;
 };
-DisplayOutlook LookAtDisplay(int argc, char** argv);
+StartPlan PlanStart(const QStringList& args, const QProcessEnvironment& env,
+                    const std::function<bool(const QByteArray& display)>& xAnswers);
+
+// Whether the X display of that name accepts a connection. The connection
+// stays open for the process's life (see the definition).
+bool XDisplayAnswers(const QByteArray& display);
 
 // Why no window can be shown on the X display `display` that the toolkit
 // could not open.

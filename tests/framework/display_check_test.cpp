@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct PlatformCase {
     const char* expected; // "" leaves the toolkit's choice as it is
 };
 
-TEST(PlatformToRequest, XWhereverThereIsAnXDisplayAndTheUserNamedNoPlatform)
+TEST(PlanStart, XWhereverThereIsAnXDisplayAndTheUserNamedNoPlatform)
 {
     const QStringList none;
     const PlatformCase cases[] = {
@@ -53,8 +54,42 @@ TEST(PlatformToRequest, XWhereverThereIsAnXDisplayAndTheUserNamedNoPlatform)
         QProcessEnvironment env;
         for (const auto& [key, value] : c.env)
             env.insert(QString::fromLatin1(key), QString::fromLatin1(value));
-        const QByteArray platform = fw::PlatformToRequest(c.args, env, [&](const QByteArray&) { return c.xAnswers; });
-        EXPECT_EQ(platform, QByteArray(c.expected));
+        const fw::StartPlan plan = fw::PlanStart(c.args, env, [&](const QByteArray&) { return c.xAnswers; });
+        EXPECT_EQ(plan.request, QByteArray(c.expected));
+    }
+}
+
+TEST(PlanStart, SaysWhyNoWindowCanBeShownBeforeTheToolkitStartsAndWhatItIsToOpen)
+{
+    struct Case {
+        const char* name;
+        QStringList args;
+        std::vector<std::pair<const char*, const char*>> env;
+        std::optional<QString> failure;
+        const char* xDisplay;
+        const char* platform;
+    };
+    const QString noDisplay = QStringLiteral("cannot show a window: no display (DISPLAY is not set)");
+    const QString noPlatform = QStringLiteral("cannot show a window: -platform names no platform");
+    const Case cases[] = {
+        {"an X display", {}, {{"DISPLAY", ":0"}}, std::nullopt, ":0", "xcb"},
+        {"-display names the X display", {"-display", ":3"}, {{"DISPLAY", ":0"}}, std::nullopt, ":3", "xcb"},
+        {"no display at all", {}, {}, noDisplay, "", ""},
+        {"xcb named without a display", {"-platform", "xcb"}, {}, noDisplay, "", "xcb"},
+        {"a lone -platform", {"game.dat", "-platform"}, {{"DISPLAY", ":0"}}, noPlatform, "", ""},
+        {"another platform, which Qt checks itself", {"-platform", "garbage"}, {}, std::nullopt, "", "garbage"},
+        {"an empty -platform", {"-platform", ""}, {{"DISPLAY", ":0"}}, std::nullopt, "", ""},
+        {"only Wayland", {}, {{"WAYLAND_DISPLAY", "wayland-0"}}, std::nullopt, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env;
+        for (const auto& [key, value] : c.env)
+            env.insert(QString::fromLatin1(key), QString::fromLatin1(value));
+        const fw::StartPlan plan = fw::PlanStart(c.args, env, [](const QByteArray&) { return true; });
+        EXPECT_EQ(plan.failure, c.failure);
+        EXPECT_EQ(plan.xDisplay, QByteArray(c.xDisplay));
+        EXPECT_EQ(plan.platform, QByteArray(c.platform));
     }
 }
 
