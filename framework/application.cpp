@@ -74,79 +74,90 @@ int Application::Run(int argc, char** argv)
 {
     // The application that runs is the one the framework serves.
     g_pApp = this;
-
     const QString program = argc > 0 && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0])
                                                           : QStringLiteral("corvastin");
     g_program = QFileInfo(program).fileName();
 
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-
-    // A QApplication that already exists (a test's) is used as it is, and
-    // the arguments are taken as given.
+    // A QApplication that already exists (a test's) is used as it is, with
+    // the arguments as given, and keeps its own ways of ending.
     std::unique_ptr<QApplication> ownApp;
-    if (QCoreApplication::instance() == nullptr) {
-        // The window system is chosen here, before the toolkit starts: X11
-        // wherever an X display is there (see display_check.h).
-        const StartPlan plan = PlanStart(args, QProcessEnvironment::systemEnvironment(), XDisplayAnswers);
-        if (plan.failure) {
-            Complain(*plan.failure);
-            return EXIT_FAILURE;
-        }
-        m_platform = plan.request;
-        m_argv.assign(argv, argv + argc);
-        if (!m_platform.isEmpty()) {
-            static char platformOption[] = "-platform";
-            m_argv.push_back(platformOption);
-            m_argv.push_back(m_platform.data());
-        }
-        m_argc = static_cast<int>(m_argv.size());
-        m_argv.push_back(nullptr);
-        // A signal that comes while the toolkit starts waits for the loop.
-        CatchEndSignals();
-        {
-            // Qt aborts when its window system does not start; the watch
-            // ends the process first, with one line and a plain failure.
-            const StartWatch watch(plan.xDisplay, ComplaintLine(CannotOpen(plan.xDisplay)),
-                                   ComplaintLine(CannotStart(plan.platform)), argv);
-            ownApp = std::make_unique<QApplication>(m_argc, m_argv.data());
-        }
-        m_arguments = QCoreApplication::arguments().mid(1);
-    } else {
-        m_arguments = args;
-    }
-
-    // How the program's own session can end without a close of its main
-    // window (see session_end.h); a test's QApplication keeps its own ways.
     std::optional<DisplayLossWatch> lossWatch;
-    if (ownApp != nullptr) {
-        lossWatch.emplace([this](const QByteArray& display) {
-            EndAtOnce(QStringLiteral("lost the connection to the display %1").arg(QString::fromLocal8Bit(display)));
-        });
-        StartEndSignalNotifier([this] { EndAsClosed(); });
-        WatchMainWindowDestroyed([this] { return m_pMainWnd.data(); },
-                                 [this] { EndAtOnce(QStringLiteral("the main window was destroyed by another program")); });
+    if (QCoreApplication::instance() == nullptr) {
+        ownApp = StartToolkit(argc, argv);
+        if (ownApp == nullptr)
+            return EXIT_FAILURE;
+        WatchSessionEnd(lossWatch);
+    } else {
+        for (int i = 1; i < argc; ++i)
+            m_arguments << QString::fromLocal8Bit(argv[i]);
     }
 
     // Qt's own texts (the file dialogs, the message boxes' buttons) speak
     // the user's language from the first window on; the translation goes
     // when Run ends, before the QApplication it was installed in.
     const std::unique_ptr<QTranslator> qtTranslation = InstallQtTranslation();
-
-    if (m_strAppName.isEmpty()) {
+    if (m_strAppName.isEmpty())
         m_strAppName = LoadString(AFX_IDS_APP_TITLE).value_or(QFileInfo(program).completeBaseName());
-    }
     QCoreApplication::setApplicationName(m_strAppName);
 
     // A start-up that ends without saying otherwise has failed; the shell
     // command clears this when it ends the start-up on purpose.
     m_nExitCode = EXIT_FAILURE;
-    if (!InitInstance() || m_pMainWnd == nullptr) {
-        CloseAllDocuments();
-        return ExitInstance();
-    }
+    if (InitInstance() && m_pMainWnd != nullptr)
+        RunUntilTheMainWindowGoes();
+    CloseAllDocuments();
+    return ExitInstance();
+}
 
+std::unique_ptr<QApplication> Application::StartToolkit(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    // The window system is chosen here, before the toolkit starts: X11
+    // wherever an X display is there (see display_check.h).
+    const StartPlan plan = PlanStart(args, QProcessEnvironment::systemEnvironment(), XDisplayAnswers);
+    if (plan.failure) {
+        Complain(*plan.failure);
+        return nullptr;
+    }
+    m_platform = plan.request;
+    m_argv.assign(argv, argv + argc);
+    if (!m_platform.isEmpty()) {
+        static char platformOption[] = "-platform";
+        m_argv.push_back(platformOption);
+        m_argv.push_back(m_platform.data());
+    }
+    m_argc = static_cast<int>(m_argv.size());
+    m_argv.push_back(nullptr);
+    // A signal that comes while the toolkit starts waits for the loop.
+    CatchEndSignals();
+    std::unique_ptr<QApplication> app;
+    {
+        // Qt aborts when its window system does not start; the watch ends
+        // the process first, with one line and a plain failure.
+        const StartWatch watch(plan.xDisplay, ComplaintLine(CannotOpen(plan.xDisplay)),
+                               ComplaintLine(CannotStart(plan.platform)), argv);
+        app = std::make_unique<QApplication>(m_argc, m_argv.data());
+    }
+    m_arguments = QCoreApplication::arguments().mid(1);
+    return app;
+}
+
+void Application::WatchSessionEnd(std::optional<DisplayLossWatch>& lossWatch)
+{
+    // How the session can end without a close of the main window (see
+    // session_end.h).
+    lossWatch.emplace([this](const QByteArray& display) {
+        EndAtOnce(QStringLiteral("lost the connection to the display %1").arg(QString::fromLocal8Bit(display)));
+    });
+    StartEndSignalNotifier([this] { EndAsClosed(); });
+    WatchMainWindowDestroyed([this] { return m_pMainWnd.data(); },
+                             [this] { EndAtOnce(QStringLiteral("the main window was destroyed by another program")); });
+}
+
+void Application::RunUntilTheMainWindowGoes()
+{
     // A screen reader turned on from now on finds the program.
     FollowScreenReaders();
 
@@ -162,8 +173,6 @@ int Application::Run(int argc, char** argv)
         m_pMainWnd->close();
     // The frame deletes itself on the loop's next turn, which never comes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CloseAllDocuments();
-    return ExitInstance();
 }
 
 bool Application::InitInstance()

@@ -32,11 +32,15 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+class QApplication;
 
 namespace fw {
 
 class CommandLineInfo;
+class DisplayLossWatch;
 class DocTemplate;
 class Document;
 class FrameWindow;
@@ -106,6 +110,12 @@ public:
     void OnAppExit();
 
 private:
+    // Run's steps: the toolkit started on the window system chosen for it
+    // (null, said why, when it cannot be); the watches over the session's
+    // other ends; the event loop, until the main window has gone.
+    std::unique_ptr<QApplication> StartToolkit(int argc, char** argv);
+    void WatchSessionEnd(std::optional<DisplayLossWatch>& lossWatch);
+    void RunUntilTheMainWindowGoes();
     SettingsStore& Settings();
     static QStringList ReadRecentFiles(const SettingsStore& store, int count);
     // A signal ended the session: as a close of the main window, whatever
