@@ -37,9 +37,6 @@ bool CCorvastinApp::OnCmdMsg(unsigned id, bool run)
 
 bool CCorvastinApp::InitInstance()
 {
-    // The common controls need no initialisation: Qt's widgets are ready
-    // once the QApplication exists.
-
     fw::Application::InitInstance();
 
     SetRegistryKey(QString::fromUtf8("アプリケーション ウィザードで生成されたローカル アプリケーション"));
@@ -62,6 +59,8 @@ bool CCorvastinApp::InitInstance()
     // nothing to show: the start-up has failed.
     if (MainWindow() == nullptr)
         return false;
+    // Shown, and painted before the event loop starts: the window is drawn
+    // the moment the start-up ends, not on some later turn of the loop.
     MainWindow()->show();
     MainWindow()->repaint();
     return true;

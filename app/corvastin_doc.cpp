@@ -11,11 +11,7 @@ bool CCorvastinDoc::OnNewDocument()
     return fw::Document::OnNewDocument();
 }
 
-void CCorvastinDoc::Serialize(fw::Archive& ar)
+void CCorvastinDoc::Serialize(fw::Archive&)
 {
-    if (ar.IsStoring()) {
-        // Nothing to write.
-    } else {
-        // Nothing to read.
-    }
+    // The board view keeps the whole game: the file holds none of it.
 }

@@ -22,7 +22,6 @@ public:
 protected:
     int OnCreate(const fw::CreateParams& cs) override;
 
-    // Constructed in this order, destroyed in the reverse.
     fw::StatusBar m_wndStatusBar;
     fw::ToolBar m_wndToolBar;
 };
