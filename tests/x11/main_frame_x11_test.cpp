@@ -298,25 +298,39 @@ TEST_F(MainFrameX11, PointerMovesOverAnUnchangingBoardSendTheServerNoRequest)
     XCloseDisplay(hand);
 }
 
-TEST(MainWindowX11, TakesTheKeyboardByItselfOnceShown)
+// The program's main window as its document template makes it, with the
+// program's application object, which makes it the main window (and so the
+// owner of the dialogs), as in the program; active once it has come up.
+class MainWindowX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GetApp(), &theApp);
+        ASSERT_NE(docTemplate.OpenDocumentFile(QString()), nullptr);
+        frame = docTemplate.GetFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(theApp.MainWindow(), frame);
+    }
+    void TearDown() override { docTemplate.CloseAllDocuments(); }
+
+    test::TrimmableModule resources{ProgramResources()};
+    DocTemplate docTemplate{IDR_MAINFRAME, &CCorvastinDoc::classCCorvastinDoc, &CMainFrame::classCMainFrame,
+                            &CCorvastinView::classCCorvastinView};
+    FrameWindow* frame = nullptr;
+};
+
+TEST_F(MainWindowX11, TakesTheKeyboardByItselfOnceShown)
 {
     // Without a window manager nobody else gives a new window the focus,
     // and without it the accelerators do nothing.
-    test::TrimmableModule resources{ProgramResources()};
-    DocTemplate docTemplate(IDR_MAINFRAME, &CCorvastinDoc::classCCorvastinDoc, &CMainFrame::classCMainFrame,
-                            &CCorvastinView::classCCorvastinView);
-    ASSERT_NE(docTemplate.OpenDocumentFile(QString()), nullptr);
-    FrameWindow* frame = docTemplate.GetFrame();
-    ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(IdleUntil([&] { return QApplication::activeWindow() == frame; }));
     ::Window focus = 0;
     int revert = 0;
     XGetInputFocus(X11(), &focus, &revert);
     EXPECT_EQ(focus, frame->winId());
-    docTemplate.CloseAllDocuments();
 }
 
-TEST(GameX11, AClickAfterANewGameWaitsForNoAnswerFromTheServer)
+TEST_F(MainWindowX11, AClickAfterANewGameWaitsForNoAnswerFromTheServer)
 {
     // Over a remote link each answer the program waits for holds a click's
     // block up by a round trip. The new game's dialog must leave nothing
@@ -324,16 +338,6 @@ TEST(GameX11, AClickAfterANewGameWaitsForNoAnswerFromTheServer)
     // window's bars or its board becomes a window of its own in the server
     // (a click on one makes the toolkit set the input focus and read it
     // back), in the first game or any later one.
-    // The program's application object makes the frame the main window,
-    // which owns the dialog, as in the program.
-    ASSERT_EQ(GetApp(), &theApp);
-    test::TrimmableModule resources{ProgramResources()};
-    DocTemplate docTemplate(IDR_MAINFRAME, &CCorvastinDoc::classCCorvastinDoc, &CMainFrame::classCMainFrame,
-                            &CCorvastinView::classCCorvastinView);
-    ASSERT_NE(docTemplate.OpenDocumentFile(QString()), nullptr);
-    FrameWindow* frame = docTemplate.GetFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(theApp.MainWindow(), frame);
     ASSERT_TRUE(IdleUntil([&] { return QApplication::activeWindow() == frame; }));
     auto* view = dynamic_cast<CCorvastinView*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
@@ -394,7 +398,6 @@ TEST(GameX11, AClickAfterANewGameWaitsForNoAnswerFromTheServer)
         x11test::CountRepliesOn(nullptr);
     }
     XCloseDisplay(hand);
-    docTemplate.CloseAllDocuments();
 }
 
 } // namespace
