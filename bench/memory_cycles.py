@@ -58,9 +58,7 @@ def about_cycle(p, main):
 def game_cycle(p, main, board):
     p.display.key("ctrl+n", main)
     answer(p, "Escape", "the setup dialog")
-    for column, row in WIN:
-        x, y = board.cell(column, row)
-        p.display.click(main.x + x, main.y + y)
+    p.play(main, board, WIN)
     answer(p, "Return", "the end box", then=lambda w: kind(w) == "setup")
     answer(p, "Escape", "the next game's dialog")
 
