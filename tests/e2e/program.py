@@ -5,7 +5,7 @@ settings file, and the exit by the menu."""
 import os
 import time
 
-from xharness import CYAN, MAIN_SIZE, WHITE, YELLOW, case, titled, until
+from xharness import CYAN, MAIN_SIZE, WHITE, YELLOW, YELLOW_WINS, case, titled, until
 
 MAIN = "Corvastin - Untitled"
 
@@ -85,8 +85,7 @@ def a_win_shows_the_end_box_and_then_the_setup_dialog_again(p):
     p.new_game(main)
     board = board_of(p, main)
 
-    # Yellow along the bottom row, cyan on top of it; yellow's fourth wins.
-    p.play(main, board, [(column, row) for column in range(3) for row in (24, 23)] + [(3, 24)])
+    p.play(main, board, YELLOW_WINS)
 
     # The box captioned with the application name, over the winning board.
     box = p.wait_for("message", what="the end-of-game box")

@@ -14,7 +14,7 @@ import stat
 import subprocess
 import time
 
-from xharness import Program, ScreenReader, XServer, case, kind, titled, until
+from xharness import YELLOW_WINS, Program, ScreenReader, XServer, case, kind, titled, until
 
 VALID_SETTINGS = "[Recent%20File%20List]\nFile1=/nowhere/first\nFile2=/nowhere/second\n"
 SPARSE_SIZE = 2 << 30
@@ -322,8 +322,7 @@ def into(p, state):
         p.wait_for("about", what="the about box")
     elif state == "end box":
         p.new_game(main)
-        # Yellow along the bottom row, cyan above; yellow's fourth wins.
-        p.play(main, p.board(main), ((0, 24), (0, 23), (1, 24), (1, 23), (2, 24), (2, 23), (3, 24)))
+        p.play(main, p.board(main), YELLOW_WINS)
         p.wait_for("message", what="the end box")
     return opened
 

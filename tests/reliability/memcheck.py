@@ -19,7 +19,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from xharness import NOBODY, Program, XServer  # noqa: E402
+from xharness import NOBODY, YELLOW_WINS, Program, XServer  # noqa: E402
 
 ALLOCATORS = ("malloc", "calloc", "realloc", "operator new", "operator new[]", "strdup",
               "memalign", "posix_memalign", "aligned_alloc")
@@ -32,9 +32,7 @@ def play_one_game(p, main, board, first_game):
     the game: the message box and the setup dialog of the next game."""
     if first_game:
         p.new_game(main)
-    # Columns 0..3 of the bottom row for the first player, the row above for
-    # the second: the seventh block completes the line.
-    p.play(main, board, [(0, 24), (0, 23), (1, 24), (1, 23), (2, 24), (2, 23), (3, 24)])
+    p.play(main, board, YELLOW_WINS)
     p.answer("message", "Return", what="the end-of-game box")
     p.answer("setup", "Escape", what="the next game's setup dialog")
 
