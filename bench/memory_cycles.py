@@ -22,10 +22,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
-from xharness import Program, XServer, find_board, kind, until  # noqa: E402
+from xharness import YELLOW_WINS, Program, XServer, find_board, kind, until  # noqa: E402
 
-# Yellow along the bottom row, cyan above it: yellow's fourth block wins.
-WIN = ((0, 24), (0, 23), (1, 24), (1, 23), (2, 24), (2, 23), (3, 24))
 
 
 def dialogs(p):
@@ -58,9 +56,7 @@ def about_cycle(p, main):
 def game_cycle(p, main, board):
     p.display.key("ctrl+n", main)
     answer(p, "Escape", "the setup dialog")
-    for column, row in WIN:
-        x, y = board.cell(column, row)
-        p.display.click(main.x + x, main.y + y)
+    p.play(main, board, YELLOW_WINS)
     answer(p, "Return", "the end box", then=lambda w: kind(w) == "setup")
     answer(p, "Escape", "the next game's dialog")
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """`cmake --install` into a scratch root gives a desktop a launchable program:
 the entry's Exec names the installed binary, its Icon name resolves in the
 hicolor theme at every size the entry needs, the metainfo launches that very

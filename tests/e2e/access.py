@@ -31,8 +31,7 @@ def a_screen_reader_reads_the_board_and_follows_a_game_played_by_keys(p):
     assert unnamed(reader, app) == [], unnamed(reader, app)
 
     # A two-player game, begun and played from the keyboard alone.
-    p.press_until(main, "ctrl+n", "setup", "the setup dialog")
-    p.answer("setup", "Escape", what="the setup dialog")
+    p.new_game(main)
     reader.wait(lambda: reader.fresh(board).description == "2人対戦 黄色の番 ", "yellow's turn")
     for key in ("Right", "space", "Right", "Return"):
         p.display.key(key)

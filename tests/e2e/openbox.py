@@ -3,7 +3,7 @@ a desktop sees its fixed frame: the outer size with the manager's frame,
 no resizing or maximizing, the ways to close it, minimizing, and where the
 setup dialog opens."""
 
-from xharness import MAIN_SIZE, WHITE, case, until
+from xharness import MAIN_SIZE, case, until
 
 # What the manager would let a user do to change the window's size.
 GROWING = ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT")
@@ -86,19 +86,14 @@ def the_close_box_ends_the_program_with_0(p):
 def minimize_then_restore_leaves_the_board_pixel_identical(p):
     p.start()
     main = framed(p)
-    p.display.key("ctrl+n", main)
-    p.answer("setup", "Escape", what="the setup dialog")
+    p.new_game(main)
     main = outer_size_is_fixed(p)
     # Clicks while the manager hands the focus back from the dialog can be
     # lost to its own click-to-focus; a person clicks once it is back.
     until(lambda: p.display.focused() == main.id, what="keyboard back in the main window")
     board = p.board(main)
     blocks = ((3, 24), (4, 24), (4, 23), (10, 24))
-    for column, row in blocks:
-        x, y = board.cell(column, row)
-        p.display.click(main.x + x, main.y + y)
-    until(lambda: all(p.display.picture(main).pixel(*board.cell(*b)) != WHITE for b in blocks),
-          what="the four blocks")
+    p.play(main, board, blocks)
     p.display.move(1200, 1000)  # no hover anywhere
     before = board.crop(p.display.picture(main))
     p.shot("before")

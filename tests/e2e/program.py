@@ -5,7 +5,7 @@ settings file, and the exit by the menu."""
 import os
 import time
 
-from xharness import CYAN, MAIN_SIZE, WHITE, YELLOW, case, titled, until
+from xharness import CYAN, MAIN_SIZE, WHITE, YELLOW, YELLOW_WINS, case, titled, until
 
 MAIN = "Corvastin - Untitled"
 
@@ -19,33 +19,6 @@ def board_of(p, main):
     board = p.board(main)
     assert board.whole, f"the board is cut off: {board}"
     return board
-
-
-def new_two_player_game(p, main):
-    """Ctrl+N, then the setup dialog closed with Esc."""
-    p.display.key("ctrl+n", main)
-    p.answer("setup", "Escape", what="the setup dialog")
-
-
-def click_cell(p, main, board, column, row):
-    x, y = board.cell(column, row)
-    p.display.click(main.x + x, main.y + y)
-
-
-def drawn(p, main, board, *cells):
-    """The main window's picture once none of `cells` is white any more."""
-    def picture():
-        shown = p.display.picture(main)
-        return shown if all(shown.pixel(*board.cell(*c)) != WHITE for c in cells) else None
-    return until(picture, what=f"blocks at {cells}")
-
-
-def answer_file_dialog(p, title, path):
-    dialog = p.wait_for(titled(title), what=f"the {title} dialog")
-    p.display.key("ctrl+a", dialog)
-    p.display.type_text(path)
-    p.display.key("Return")
-    p.wait_gone(lambda w: w.id == dialog.id, what=f"the {title} dialog")
 
 
 def write(path, content):
@@ -92,13 +65,12 @@ def the_board_reaches_the_server_before_the_program_asks_for_the_focus_or_the_lo
 @case()
 def a_new_game_asks_for_opponents_and_the_first_two_blocks_are_yellow_and_cyan(p):
     main = start_main(p)
-    new_two_player_game(p, main)
+    p.new_game(main)
     board = board_of(p, main)
     p.shot("empty-board")
 
-    click_cell(p, main, board, 0, 24)
-    click_cell(p, main, board, 1, 24)
-    shown = drawn(p, main, board, (0, 24), (1, 24))
+    p.play(main, board, ((0, 24), (1, 24)))
+    shown = p.drawn(main, board, (0, 24), (1, 24))
     p.shot("two-blocks")
     assert shown.pixel(*board.cell(0, 24)) == YELLOW, shown.pixel(*board.cell(0, 24))
     assert shown.pixel(*board.cell(1, 24)) == CYAN, shown.pixel(*board.cell(1, 24))
@@ -110,14 +82,10 @@ def a_new_game_asks_for_opponents_and_the_first_two_blocks_are_yellow_and_cyan(p
 @case()
 def a_win_shows_the_end_box_and_then_the_setup_dialog_again(p):
     main = start_main(p)
-    new_two_player_game(p, main)
+    p.new_game(main)
     board = board_of(p, main)
 
-    # Yellow along the bottom row, cyan on top of it; yellow's fourth wins.
-    for column in range(3):
-        click_cell(p, main, board, column, 24)
-        click_cell(p, main, board, column, 23)
-    click_cell(p, main, board, 3, 24)
+    p.play(main, board, YELLOW_WINS)
 
     # The box captioned with the application name, over the winning board.
     box = p.wait_for("message", what="the end-of-game box")
@@ -138,13 +106,13 @@ def save_as_writes_an_empty_file_and_open_retitles_and_the_exit_lists_it_as_file
 
     saved = os.path.join(p.home, "saved game")
     p.display.key("ctrl+s", main)
-    answer_file_dialog(p, "Save As", saved)
+    p.answer_file_dialog("Save As", saved)
     p.wait_for(titled("Corvastin - saved game"), what="the saved file's title")
     assert os.path.isfile(saved) and os.path.getsize(saved) == 0, saved
 
     notes = write(os.path.join(p.home, "notes"), b"not ours")
     p.display.key("ctrl+o", main)
-    answer_file_dialog(p, "Open", notes)
+    p.answer_file_dialog("Open", notes)
     p.wait_for(titled("Corvastin - notes"), what="the opened file's title")
     p.shot("opened")
     assert os.path.getsize(notes) == 8

@@ -4,7 +4,7 @@ XWayland, with its title, its fixed size and its lock-key panes, and a game
 is played through the compositor's own seat; a platform the user names
 wins. (Wayland alone is tested in process: tests/wayland/.)"""
 
-from xharness import MAIN_SIZE, YELLOW, case, find_board, titled, until
+from xharness import MAIN_SIZE, YELLOW, YELLOW_WINS, case, find_board, titled, until
 
 MAIN = "Corvastin - Untitled"
 # Off weston's screen, which is a 1024 x 768 window at the outer server's
@@ -63,11 +63,8 @@ def in_a_wayland_session_it_is_an_x_client_of_xwayland_and_a_game_plays_through_
     seat.key("ctrl+n")
     answer(p, seat, "setup", "Escape", "the setup dialog")
 
-    # Yellow along the bottom row, cyan on top of it; yellow's fourth wins.
-    for column in range(3):
-        seat.click(*board.cell(column, 24))
-        seat.click(*board.cell(column, 23))
-    seat.click(*board.cell(3, 24))
+    for cell in YELLOW_WINS:
+        seat.click(*board.cell(*cell))
     box = p.wait_for("message", what="the end-of-game box")
     # The winning block on the composited screen, with the pointer (which
     # weston draws into it) out of the way.

@@ -14,7 +14,7 @@ import stat
 import subprocess
 import time
 
-from xharness import Program, ScreenReader, XServer, case, kind, until
+from xharness import YELLOW_WINS, Program, ScreenReader, XServer, case, kind, titled, until
 
 VALID_SETTINGS = "[Recent%20File%20List]\nFile1=/nowhere/first\nFile2=/nowhere/second\n"
 SPARSE_SIZE = 2 << 30
@@ -73,33 +73,19 @@ def board_picture(p):
     return p.board(main).crop(p.display.picture(main))
 
 
-def answers(p):
-    """The program still takes commands: a new game brings its dialog."""
-    p.press_until(p.main(), "ctrl+n", "setup", "the setup dialog")
-    p.answer("setup", "Escape", what="the setup dialog")
-
-
 def play_a_little(p):
     """Ctrl+N, Esc in the setup dialog, three blocks: something to lose."""
     main = p.main()
-    answers(p)
-    board = p.board(main)
-    for column, row in ((3, 24), (7, 24), (7, 23)):
-        x, y = board.cell(column, row)
-        p.display.click(main.x + x, main.y + y)
-        time.sleep(0.1)
+    p.new_game(main)
+    p.play(main, p.board(main), ((3, 24), (7, 24), (7, 23)))
 
 
 def file_dialog(p, accelerator, path, expect_question=False):
     """Ctrl+O or Ctrl+S, then `path` typed into the file dialog and Return;
     with `expect_question`, Yes to the dialog's replace question."""
     title = "Open" if accelerator == "ctrl+o" else "Save As"
-    dialog = p.press_until(p.main(), accelerator, lambda w: w.name == title, f"the {title} dialog")
-    time.sleep(0.3)
-    p.display.key("ctrl+a", dialog)
-    p.display.type_text(path)
-    time.sleep(0.1)
-    p.display.key("Return")
+    p.press_until(p.main(), accelerator, titled(title), f"the {title} dialog")
+    dialog = p.answer_file_dialog(title, path, closes=False)
     if expect_question:
         p.answer(lambda w: w.name == title and w.id != dialog.id, "y", what="the replace question",
                  closes=False)
@@ -125,7 +111,7 @@ def loses_nothing(p, attempt):
     attempt()
     assert title(p) == "Corvastin - Untitled", title(p)
     assert board_picture(p) == before, "the board changed"
-    answers(p)
+    p.new_game()
     quits(p)
 
 
@@ -140,7 +126,7 @@ def runs_as_usual(p):
     p.start()
     p.main()
     no_message_box(p)
-    answers(p)
+    p.new_game()
     quits(p)
 
 
@@ -225,7 +211,7 @@ def open_a_fifo(p):
     # Not a speed target: a program that waits for a writer never gets here.
     assert time.monotonic() - started < 10, "opening a FIFO waited for a writer"
     assert board_picture(p) == before, "the board changed"
-    answers(p)
+    p.new_game()
     quits(p)
     assert stat.S_ISFIFO(os.stat(fifo).st_mode)
 
@@ -244,7 +230,7 @@ def open_a_2_gib_sparse_file(p):
     took = time.monotonic() - started
     assert took < 5, f"opening took {took:.1f} s"
     assert board_picture(p) == before, "the board changed"
-    answers(p)
+    p.new_game()
     quits(p)
     info = os.stat(sparse)
     assert info.st_size == SPARSE_SIZE and info.st_blocks == 0, "the sparse file changed"
@@ -335,13 +321,8 @@ def into(p, state):
         p.display.key("a")
         p.wait_for("about", what="the about box")
     elif state == "end box":
-        answers(p)
-        board = p.board(main)
-        # Yellow along the bottom row, cyan above; yellow's fourth wins.
-        for column, row in ((0, 24), (0, 23), (1, 24), (1, 23), (2, 24), (2, 23), (3, 24)):
-            x, y = board.cell(column, row)
-            p.display.click(main.x + x, main.y + y)
-            time.sleep(0.05)
+        p.new_game(main)
+        p.play(main, p.board(main), YELLOW_WINS)
         p.wait_for("message", what="the end box")
     return opened
 
@@ -463,7 +444,7 @@ def start_while_the_server_resets(p):
     proxy.drop(1)
     p.start(env={"DISPLAY": proxy.name})
     p.main()
-    answers(p)
+    p.new_game()
     quits(p)
 
 
@@ -491,11 +472,8 @@ def two_instances_closing_together_keep_both_recent_files(p):
                 run.start()
                 name = file(p, f"round {round_} instance {n}")
                 main = run.wait_for("main", what="the main window")
-                dialog = run.press_until(main, "ctrl+o", "file", "the Open dialog")
-                time.sleep(0.3)
-                run.display.key("ctrl+a", dialog)
-                run.display.type_text(name)
-                run.display.key("Return")
+                run.press_until(main, "ctrl+o", "file", "the Open dialog")
+                run.answer_file_dialog("Open", name)
                 run.wait_for(lambda w, n=name: w.name == "Corvastin - " + os.path.basename(n),
                              what="the opened file")
                 opened.append(name)

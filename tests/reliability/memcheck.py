@@ -19,7 +19,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from xharness import NOBODY, Program, XServer  # noqa: E402
+from xharness import NOBODY, YELLOW_WINS, Program, XServer  # noqa: E402
 
 ALLOCATORS = ("malloc", "calloc", "realloc", "operator new", "operator new[]", "strdup",
               "memalign", "posix_memalign", "aligned_alloc")
@@ -31,14 +31,8 @@ def play_one_game(p, main, board, first_game):
     row of four in the bottom row for the player who begins, and the end of
     the game: the message box and the setup dialog of the next game."""
     if first_game:
-        p.press_until(main, "ctrl+n", "setup", "the setup dialog")
-        p.answer("setup", "Escape", what="the setup dialog")
-    # Columns 0..3 of the bottom row for the first player, the row above for
-    # the second: the seventh block completes the line.
-    for column, row in [(0, 24), (0, 23), (1, 24), (1, 23), (2, 24), (2, 23), (3, 24)]:
-        x, y = board.cell(column, row)
-        p.display.click(main.x + x, main.y + y)
-        time.sleep(1.0)
+        p.new_game(main)
+    p.play(main, board, YELLOW_WINS)
     p.answer("message", "Return", what="the end-of-game box")
     p.answer("setup", "Escape", what="the next game's setup dialog")
 

@@ -236,8 +236,7 @@ def check(p, args, seed, rng):
         main = monkey.main()
 
     # It still answers: a new game brings the setup dialog, Esc closes it.
-    p.press_until(main, "ctrl+n", "setup", "the setup dialog")
-    p.answer("setup", "Escape", what="the setup dialog")
+    p.new_game(main)
 
     # Blocks drawn one click at a time.
     board = find_board(d.picture(main))

@@ -8,14 +8,14 @@ Wayland session.
     Display   a client connection: windows, pictures, XTest input
     Program   the program in a server: its windows, waits, answers
     case      marks a function of a case file as an end-to-end case
-    find_board, Board, Picture: what the screen shows
+    find_board, Board, Picture: what the screen shows; YELLOW_WINS, a game to its end
     ScreenReader  an assistive-technology client: the program's AT-SPI tree
 
 See tests/README.md.
 """
 
 from .access import ScreenReader
-from .board import CYAN, WHITE, YELLOW, Board, find_board
+from .board import CYAN, WHITE, YELLOW, YELLOW_WINS, Board, find_board
 from .case import NOBODY, case
 from .display import Display, Window
 from .picture import Picture
@@ -23,6 +23,6 @@ from .program import MAIN_SIZE, Program, kind, titled, until
 from .server import XServer
 from .weston import Weston
 
-__all__ = ["CYAN", "WHITE", "YELLOW", "Board", "find_board", "NOBODY", "case", "Display", "Window",
-           "Picture", "MAIN_SIZE", "Program", "ScreenReader", "kind", "titled", "until", "XServer",
-           "Weston"]
+__all__ = ["CYAN", "WHITE", "YELLOW", "YELLOW_WINS", "Board", "find_board", "NOBODY", "case",
+           "Display", "Window", "Picture", "MAIN_SIZE", "Program", "ScreenReader", "kind", "titled",
+           "until", "XServer", "Weston"]

@@ -9,6 +9,9 @@ WHITE = (255, 255, 255)
 CYAN, YELLOW = (0, 255, 255), (255, 255, 0)
 CELL = 20
 SIZE = 501  # 25 cells and the closing grid line
+# A short game to its end: yellow along the bottom row, cyan on top of it;
+# yellow's fourth block, the seventh of the game, wins.
+YELLOW_WINS = ((0, 24), (0, 23), (1, 24), (1, 23), (2, 24), (2, 23), (3, 24))
 
 _GREY = b"\xc8\xc8\xc8"  # the grid colour, 200, 200, 200, as the screen holds it
 _GREY_RUN = re.compile(rb"(?:\xc8\xc8\xc8.){300}", re.S)

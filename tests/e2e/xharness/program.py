@@ -13,7 +13,7 @@ import urllib.parse
 
 from Xlib.error import XError
 
-from .board import find_board
+from .board import WHITE, find_board
 
 MAIN_SIZE = (510, 600)
 # The folder of the per-user settings, below XDG_CONFIG_HOME: the program's
@@ -256,6 +256,44 @@ class Program:
         window = window or self.main()
         return until(lambda: find_board(self.display.picture(window)), self.timeout,
                      f"the board in {window}")
+
+    # A game and the file dialogs, as a player works them ---------------------
+
+    def new_game(self, main=None):
+        """A two-player game: Ctrl+N, then Esc in the setup dialog."""
+        self.press_until(main or self.main(), "ctrl+n", "setup", "the setup dialog")
+        self.answer("setup", "Escape", what="the setup dialog")
+
+    def click_cell(self, main, board, column, row):
+        x, y = board.cell(column, row)
+        self.display.click(main.x + x, main.y + y)
+
+    def drawn(self, main, board, *cells):
+        """The main window's picture once none of `cells` is white any more."""
+        def picture():
+            shown = self.display.picture(main)
+            return shown if all(shown.pixel(*board.cell(*c)) != WHITE for c in cells) else None
+        return until(picture, self.timeout, f"blocks at {cells}")
+
+    def play(self, main, board, cells):
+        """A click on each of `cells` in turn, each once the block of the
+        one before shows: a person sees where the last one went."""
+        for cell in cells:
+            self.click_cell(main, board, *cell)
+            self.drawn(main, board, cell)
+
+    def answer_file_dialog(self, title, path, closes=True):
+        """Types `path` into the file dialog titled `title` once it has the
+        keyboard, over whatever its name field holds, and presses Return;
+        with `closes`, waits until it has gone. The dialog. The keys reach
+        the program in the order sent, so Return comes after the name."""
+        dialog = self.wait_for(titled(title), what=f"the {title} dialog")
+        self.display.key("ctrl+a", dialog)
+        self.display.type_text(path)
+        self.display.key("Return")
+        if closes:
+            self.wait_gone(lambda w: w.id == dialog.id, what=f"the {title} dialog")
+        return dialog
 
     def quit(self):
         """Ends the program by its menu, ファイル(F) → 終了(X); its exit status."""
