@@ -1,23 +1,25 @@
 #include "framework/frame_window.h"
 
 #include "framework/application.h"
+#include "framework/command_prompts.h"
 #include "framework/constants.h"
 #include "framework/control_bar.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/idle_update.h"
 #include "framework/menu_builder.h"
-#include "framework/menu_prompts.h"
 #include "framework/resources.h"
 #include "framework/shown_text.h"
 #include "framework/status_bar.h"
 #include "framework/view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -71,6 +73,17 @@ QWidget* WithEdge(View* view, const CreateParams& params)
     layout->setSpacing(0);
     layout->addWidget(view);
     return edge;
+}
+
+// The open popup when it is one of `bar`'s; popups are windows of their own,
+// so it is found by its owner.
+QMenu* OpenPopupOf(const QMenuBar& bar)
+{
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    for (QObject* owner = popup; owner != nullptr; owner = owner->parent())
+        if (owner == &bar)
+            return popup;
+    return nullptr;
 }
 
 } // namespace
@@ -182,12 +195,12 @@ void FrameWindow::BuildMenu(unsigned resourceId)
         return;
     QMenuBar* bar = BuildMenuBar(*menu, this);
     setMenuBar(bar);
-    new MenuPrompts(*this, bar);
     for (QMenu* popup : bar->findChildren<QMenu*>()) {
         connect(popup, &QMenu::aboutToShow, this,
                 [this, popup] { UpdateCommandActions(*this, popup->actions()); });
         for (QAction* action : popup->actions()) {
             if (unsigned id = ActionCommand(action); id != 0) {
+                action->setStatusTip(CommandPrompt(id));
                 m_menuActions.append(action);
                 connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
             }
@@ -196,6 +209,7 @@ void FrameWindow::BuildMenu(unsigned resourceId)
     // Items right on the bar, outside any popup.
     for (QAction* action : bar->actions()) {
         if (unsigned id = ActionCommand(action); id != 0 && action->menu() == nullptr) {
+            action->setStatusTip(CommandPrompt(id));
             m_menuActions.append(action);
             connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
         }
@@ -329,6 +343,54 @@ void FrameWindow::ShowIdleMessage()
     SetMessageText(LoadStringOrEmpty(AFX_IDS_IDLEMESSAGE));
 }
 
+void FrameWindow::OnStatusTip(const QString& tip)
+{
+    // While the menu takes part, an empty tip may come before the bar is as
+    // it will be (a popup hides before the next one opens; Esc hides a popup
+    // and only then makes its title current again): the pane waits until
+    // the event has been handled, so it shows no passing text.
+    const auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    const bool menu = bar != nullptr && (m_bMenuShown || bar->activeAction() != nullptr);
+    if (!tip.isEmpty())
+        SetMessageText(tip);
+    else if (!menu)
+        ShowIdleMessage();
+    if (menu && !m_bSettling) {
+        m_bSettling = true;
+        QMetaObject::invokeMethod(this, &FrameWindow::SettleMenuMessage, Qt::QueuedConnection);
+    }
+}
+
+void FrameWindow::SettleMenuMessage()
+{
+    m_bSettling = false;
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (bar == nullptr)
+        return;
+    // The bar is active while one of its popups is open, or while it holds
+    // the keyboard focus on a title, which is how Qt keeps it between Alt
+    // and Esc. A popup title shows an empty pane (its tip is empty), and so
+    // does a popup with nothing highlighted yet; Qt sends no tip for either
+    // when the popup opens or the title becomes current again.
+    const QAction* highlighted = nullptr;
+    bool active = true;
+    if (QMenu* popup = OpenPopupOf(*bar))
+        highlighted = popup->activeAction();
+    else if (bar->hasFocus() && bar->activeAction() != nullptr)
+        highlighted = bar->activeAction();
+    else
+        active = false;
+    if (active) {
+        m_bMenuShown = true;
+        SetMessageText(highlighted != nullptr ? highlighted->statusTip() : QString());
+    } else if (m_bMenuShown) {
+        // The menu has closed. A title the pointer merely passed over while
+        // the bar was not active left the pane as it was.
+        m_bMenuShown = false;
+        ShowIdleMessage();
+    }
+}
+
 void FrameWindow::ActivateOnceExposed()
 {
     const QWindow* window = windowHandle();
@@ -387,7 +449,10 @@ bool FrameWindow::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::StatusTip:
-        // The message pane is ours: Qt's status tips would hide the panes.
+        // Qt's status tips carry the prompts of menu items and bar buttons,
+        // and an empty tip when one is no longer highlighted. They go to the
+        // message pane: QMainWindow would show them over all the panes.
+        OnStatusTip(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     case QEvent::Show:
     case QEvent::Move:

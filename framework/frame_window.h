@@ -150,6 +150,11 @@ private:
     void DestroyWindowParts();
     Document* ActiveDocument() const;
     void OnBarCheck(unsigned id);
+    // The message pane from Qt's status tips: a tip's text, or the idle text
+    // for an empty tip, except that while the menu bar is active a title
+    // highlighted shows an empty pane.
+    void OnStatusTip(const QString& tip);
+    void SettleMenuMessage();
 
     unsigned m_nIDResource = 0;
     std::uint32_t m_style = 0;
@@ -158,6 +163,8 @@ private:
     QSize m_appliedMargins{-1, -1};
     bool m_bCreated = false;
     bool m_activatePending = false;
+    bool m_bMenuShown = false; // the message pane shows the menu, not the idle text
+    bool m_bSettling = false;
     std::uint32_t m_dwDockAlign = 0;
     QPointer<View> m_pView;
     CreateContext m_context;

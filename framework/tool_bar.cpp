@@ -6,9 +6,11 @@
 #include "framework/resources.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPalette>
 #include <QPixmap>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -16,13 +18,13 @@ namespace fw {
 
 namespace {
 
-// Watches one button: swallows the tool tip Qt would make up from the
-// action's text when the command has none, and shows the command's prompt
-// in the frame's message pane while the pointer is over the button.
+// Watches one button for what Qt's tips and tool tips do not do. The prompt
+// itself is the button's status tip, which Qt sends on Enter and takes back
+// on Leave.
 class ButtonWatcher : public QObject {
 public:
-    ButtonWatcher(QToolButton* button, FrameWindow* frame, unsigned id, bool toolTips, bool flyBy)
-        : QObject(button), m_frame(frame), m_nID(id), m_bToolTips(toolTips), m_bFlyBy(flyBy)
+    ButtonWatcher(QToolButton* button, FrameWindow* frame, unsigned id, bool toolTips)
+        : QObject(button), m_pButton(button), m_frame(frame), m_nID(id), m_bToolTips(toolTips)
     {
         button->installEventFilter(this);
     }
@@ -32,18 +34,24 @@ protected:
     {
         switch (event->type()) {
         case QEvent::ToolTip:
-            // The string is read again each time, as the prompts are.
+            // Qt would make a tool tip up from the action's text when the
+            // command has none. The string is read again each time.
             return !m_bToolTips || CommandToolTip(m_nID).isEmpty();
-        case QEvent::Enter:
-            if (m_bFlyBy && m_frame)
-                m_frame->SetMessageText(CommandPrompt(m_nID));
+        case QEvent::StatusTip:
+            // A floating bar is a window of its own, where Qt stops passing
+            // the tip on towards the frame.
+            if (m_frame != nullptr && m_pButton->window() != m_frame) {
+                QCoreApplication::sendEvent(m_frame, event);
+                return true;
+            }
             break;
-        case QEvent::Leave:
         case QEvent::Hide:
             // Docking the bar elsewhere hides and shows the button under the
-            // pointer, and Qt sends it no Leave then.
-            if (m_bFlyBy && m_frame)
-                m_frame->ShowIdleMessage();
+            // pointer, and Qt sends it no Leave then, so no empty tip.
+            if (!m_pButton->statusTip().isEmpty()) {
+                QStatusTipEvent none{QString()};
+                QCoreApplication::sendEvent(m_pButton, &none);
+            }
             break;
         default:
             break;
@@ -52,10 +60,10 @@ protected:
     }
 
 private:
+    QToolButton* m_pButton;
     QPointer<FrameWindow> m_frame;
     unsigned m_nID;
     bool m_bToolTips;
-    bool m_bFlyBy;
 };
 
 } // namespace
@@ -133,6 +141,10 @@ bool ToolBar::LoadToolBar(unsigned id)
         SetActionCommand(action, command);
         if (toolTips)
             action->setToolTip(CommandToolTip(command));
+        // The button's prompt in the frame's message pane while the pointer
+        // rests on it; Qt gives the button its action's status tip.
+        if (flyBy)
+            action->setStatusTip(CommandPrompt(command));
         QObject::connect(action, &QAction::triggered, bar, [frame = QPointer<FrameWindow>(frame), command] {
             if (frame)
                 frame->SendCommand(command);
@@ -140,7 +152,7 @@ bool ToolBar::LoadToolBar(unsigned id)
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
             button->setFixedSize(buttonSize);
             button->setAutoRaise(true);
-            new ButtonWatcher(button, frame, command, toolTips, flyBy);
+            new ButtonWatcher(button, frame, command, toolTips);
         }
     }
     if (frame != nullptr)

@@ -191,6 +191,24 @@ TEST_F(FrameWindowTest, ToolBarDraggedToTheLeftEdgeTurnsVerticalAndTheViewNarrow
     EXPECT_EQ(frame->frameGeometry().size(), QSize(510, 600)) << "the outer size never changes";
 }
 
+TEST_F(FrameWindowTest, FloatingToolBarButtonStillShowsItsPromptInTheFramesPane)
+{
+    // A floating bar is a window of its own: its button's prompt must still
+    // reach the frame's message pane.
+    ASSERT_TRUE(Load());
+    Show();
+    QToolBar* bar = frame->toolBar.GetToolBarCtrl();
+    QWidget* view = frame->GetActiveView();
+    ASSERT_NO_FATAL_FAILURE(DragToolBar(bar, view->mapToGlobal(view->rect().center())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isFloating() && bar->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+    QToolButton* button = frame->toolBar.GetButton(0);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(bar->windowHandle(), button->mapTo(bar, button->rect().center()));
+    const QString prompt = QStringLiteral("新規ゲームを開始します");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->statusBar.GetPaneText(0) == prompt; }, 2000));
+}
+
 TEST_F(FrameWindowTest, RightClickOnABarOpensNoMenuAndChangesNothing)
 {
     // The frame has no context menu, and no command of it shows or hides a
