@@ -7,6 +7,8 @@
 // block after it a QMessageBox and then the next game's QDialog, as a win
 // does in the program.
 
+#include "bare_board.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -24,8 +26,6 @@
 
 namespace {
 
-constexpr std::size_t kLastBlock = 7;
-
 void RunDialog(QWidget* owner)
 {
     QDialog dialog(owner);
@@ -41,10 +41,8 @@ void RunBox(QWidget* owner, const QString& text)
     box.exec();
 }
 
-class Board : public QWidget {
+class Board : public BareBoard {
 public:
-    Board() { setFixedSize(500, 500); }
-
     void NewGame()
     {
         m_filled.clear();
@@ -53,34 +51,17 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.setPen(QColor(200, 200, 200));
-        for (int i = 0; i < 500; i += 20) {
-            painter.drawLine(i, 0, i, 499);
-            painter.drawLine(0, i, 499, i);
-        }
-        for (const auto& [col, row] : m_filled)
-            painter.fillRect(20 * col + 1, 20 * row + 1, 19, 19, Qt::yellow);
-    }
-
     void mousePressEvent(QMouseEvent* event) override
     {
-        const QPoint at = event->position().toPoint();
-        const int col = at.x() / 20, row = at.y() / 20;
-        if (col >= 25 || row >= 25 || !m_filled.insert({col, row}).second)
+        const QRect block = Fill(event);
+        if (block.isEmpty())
             return;
-        repaint(20 * col + 1, 20 * row + 1, 19, 19);
+        repaint(block);
         if (m_filled.size() == kLastBlock) {
             RunBox(window(), QStringLiteral("終了"));
             NewGame();
         }
     }
-
-private:
-    std::set<std::pair<int, int>> m_filled;
 };
 
 } // namespace

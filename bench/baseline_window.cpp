@@ -12,6 +12,8 @@
 // With --latin the menus and texts are ASCII; by default they are Japanese
 // like the program's, so a CJK font is loaded in both.
 
+#include "bare_board.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -32,13 +34,8 @@
 
 namespace {
 
-// The block that ends a game, as a win does in the program.
-constexpr std::size_t kLastBlock = 7;
-
-class Board : public QWidget {
+class Board : public BareBoard {
 public:
-    Board() { setFixedSize(500, 500); }
-
     std::function<void()> onGameOver;
 
     void Clear()
@@ -48,32 +45,15 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.setPen(QColor(200, 200, 200));
-        for (int i = 0; i < 500; i += 20) {
-            painter.drawLine(i, 0, i, 499);
-            painter.drawLine(0, i, 499, i);
-        }
-        for (const auto& [col, row] : m_filled)
-            painter.fillRect(20 * col + 1, 20 * row + 1, 19, 19, Qt::yellow);
-    }
-
     void mousePressEvent(QMouseEvent* event) override
     {
-        const QPoint at = event->position().toPoint();
-        const int col = at.x() / 20, row = at.y() / 20;
-        if (col < 25 && row < 25 && m_filled.insert({col, row}).second) {
-            update(20 * col + 1, 20 * row + 1, 19, 19);
-            if (m_filled.size() == kLastBlock && onGameOver)
-                QTimer::singleShot(0, this, onGameOver);
-        }
+        const QRect block = Fill(event);
+        if (block.isEmpty())
+            return;
+        update(block);
+        if (m_filled.size() == kLastBlock && onGameOver)
+            QTimer::singleShot(0, this, onGameOver);
     }
-
-private:
-    std::set<std::pair<int, int>> m_filled;
 };
 
 } // namespace
