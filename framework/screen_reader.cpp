@@ -29,8 +29,8 @@ namespace fw {
 namespace {
 
 // The bridge keeps its watch on the accessibility bus, the object that asks
-// the bus's status, to itself. An explicit instantiation may name a private
-// member ([temp.spec.general]), and this one hands the member out.
+// the bus's status, to itself. The C++ rules let an explicit instantiation
+// name a private member, and this one hands the member out.
 using BridgeWatch = DBusConnection* QSpiAccessibleBridge::*;
 BridgeWatch WatchMember();
 template <BridgeWatch member>
