@@ -125,20 +125,19 @@ void CCorvastinView::PlaceAt(QPoint point)
     DrawBlocks();
     // A line completed on the board's last pixel column or row ends the
     // game like any other: leaving it unreported would be plainly wrong.
-    if (CheckFour(x / CELL_SIZE, y / CELL_SIZE)) {
+    const bool won = CheckFour(x / CELL_SIZE, y / CELL_SIZE);
+    if (won) {
         m_nWinner = CurrentPlayer();
         board_access::StateChanged(*this);
         // Who won is told before the box that ends the game.
         board_access::Placed(*this, x / CELL_SIZE, y / CELL_SIZE, player);
         EndGame();
-        // This is the new game's first increase: it opens at 4.
-        ++g_nTurn;
-        board_access::StateChanged(*this);
-        return;
     }
+    // After EndGame this is the new game's first increase: it opens at 4.
     ++g_nTurn;
     board_access::StateChanged(*this);
-    board_access::Placed(*this, x / CELL_SIZE, y / CELL_SIZE, player);
+    if (!won)
+        board_access::Placed(*this, x / CELL_SIZE, y / CELL_SIZE, player);
 }
 
 void CCorvastinView::OnFileNew()
