@@ -3,7 +3,7 @@
 // The about box, dialog template 100: the icon, the version line, one more
 // line and OK. Any way of closing it returns to the game unchanged.
 
-#include "framework/dialog.h"
+#include "framework/dialogs/dialog.h"
 
 class CAboutDlg : public fw::Dialog {
 public:

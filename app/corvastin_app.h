@@ -7,7 +7,7 @@
 // table adds the about box and the framework's New and Open; Exit and the
 // recent-file commands are the framework's.
 
-#include "framework/application.h"
+#include "framework/docview/application.h"
 
 class CCorvastinApp : public fw::Application {
 public:

@@ -5,7 +5,7 @@
 // nothing from the file and saving writes nothing to it, and it is never
 // modified, so closing never asks to save.
 
-#include "framework/document.h"
+#include "framework/docview/document.h"
 
 class CCorvastinDoc : public fw::Document {
     FW_DECLARE_RUNTIME_CLASS(CCorvastinDoc)

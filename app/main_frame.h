@@ -6,9 +6,9 @@
 // with the message pane and the three lock-key panes. Everything else, from
 // command routing to the title bar, is the framework frame's.
 
-#include "framework/frame_window.h"
-#include "framework/status_bar.h"
-#include "framework/tool_bar.h"
+#include "framework/bars/status_bar.h"
+#include "framework/bars/tool_bar.h"
+#include "framework/docview/frame_window.h"
 
 class CMainFrame : public fw::FrameWindow {
     FW_DECLARE_RUNTIME_CLASS(CMainFrame)

@@ -18,7 +18,7 @@
 // next click in that cell change no pixel, and so show nothing.
 
 #include "bench/boards.h"
-#include "framework/drawing.h"
+#include "framework/drawing/drawing.h"
 #include "game/turn.h"
 #include "tests/support/four_in_a_row.h"
 #include "view/corvastin_view.h"

@@ -3,7 +3,7 @@
 // that puts the whole view in the window.
 
 #include "bench/boards.h"
-#include "framework/document.h"
+#include "framework/docview/document.h"
 #include "view/corvastin_view.h"
 
 #include <QTest>

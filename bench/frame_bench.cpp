@@ -5,8 +5,8 @@
 // on an X server to include the round trip that reads them.
 
 #include "app/main_frame.h"
-#include "framework/document.h"
-#include "framework/resources.h"
+#include "framework/core/resources.h"
+#include "framework/docview/document.h"
 #include "res/program_resources.h"
 #include "res/resource.h"
 #include "view/corvastin_view.h"

@@ -1,6 +1,6 @@
 #include "res/tables.h"
 
-#include "framework/constants.h"
+#include "framework/core/constants.h"
 #include "res/resource.h"
 
 namespace res {

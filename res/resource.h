@@ -1,7 +1,8 @@
 #pragma once
 
 // Resource numbers of the program. Command numbers are the framework's
-// standard ones (framework/constants.h); the program defines none of its own.
+// standard ones (framework/core/constants.h); the program defines none of its
+// own.
 
 #define IDR_MAINFRAME 128
 #define IDD_ABOUTBOX 100

@@ -4,7 +4,7 @@
 // program_resources.cpp gathers them. Texts are UTF-8 and stand as the user
 // sees them.
 
-#include "framework/resource_format.h"
+#include "framework/core/resource_format.h"
 
 #include <span>
 

@@ -1,8 +1,8 @@
 #include "view/corvastin_view.h"
 
-#include "framework/constants.h"
-#include "framework/drawing.h"
-#include "framework/message_box.h"
+#include "framework/core/constants.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/drawing/drawing.h"
 #include "game/turn.h"
 #include "view/board_accessible.h"
 #include "view/shokisetei.h"

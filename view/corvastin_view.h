@@ -22,19 +22,19 @@
 //
 // The keyboard plays as the mouse does. Left and Right (Home, End) choose a
 // column, and a cursor outlines the cell of it that a block can go to, the
-// one above its top block (the top cell, for a full column), in the colour
-// of the player whose turn it is; Space or Enter is a click in that cell.
-// The cursor shows with the first of these keys (Left and Right in the
-// middle column, Home and End in the first and last one; Space and Enter
-// only show it) and goes at a mouse press and at a new game. It is an
-// overlay (framework/overlay.h): it never touches the canvas the drawing
+// one above its top block (the top cell, for a full column), in the colour of
+// the player whose turn it is; Space or Enter is a click in that cell. The
+// cursor shows with the first of these keys (Left and Right in the middle
+// column, Home and End in the first and last one; Space and Enter only show
+// it) and goes at a mouse press and at a new game. It is an overlay
+// (framework/drawing/overlay.h): it never touches the canvas the drawing
 // writes. Keys with Shift, Ctrl, Alt or Meta held are not the board's, nor
 // are the repeats of a Space or Enter held down.
 //
 // Assistive technology sees the board as a table of its cells, the
 // cursor's cell the focused one (view/board_accessible.h).
 
-#include "framework/view.h"
+#include "framework/docview/view.h"
 #include "game/board_state.h"
 
 #include <QPoint>

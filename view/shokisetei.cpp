@@ -1,6 +1,6 @@
 #include "view/shokisetei.h"
 
-#include "framework/data_exchange.h"
+#include "framework/dialogs/data_exchange.h"
 #include "res/resource.h"
 
 using fw::Dialog;

@@ -7,8 +7,8 @@
 // and keep the values of the last refused start when the dialog is
 // cancelled.
 
-#include "framework/dialog.h"
-#include "framework/list_box.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/dialogs/list_box.h"
 
 class QWidget;
 

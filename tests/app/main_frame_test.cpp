@@ -6,8 +6,8 @@
 #include "tests/app/inspected_frame.h"
 #include "tests/support/trimmable_module.h"
 
-#include "framework/constants.h"
-#include "framework/document.h"
+#include "framework/core/constants.h"
+#include "framework/docview/document.h"
 #include "res/program_resources.h"
 #include "res/resource.h"
 #include "view/corvastin_view.h"

@@ -5,13 +5,13 @@
 // global and a start-up registers its document template with it for good.
 
 #include "app/corvastin_app.h"
-#include "framework/constants.h"
-#include "framework/frame_window.h"
+#include "framework/core/constants.h"
+#include "framework/docview/frame_window.h"
 #include "res/program_resources.h"
 #include "res/resource.h"
-#include "tests/support/trimmable_module.h"
 #include "tests/framework/shell_test_support.h"
 #include "tests/support/modal.h"
+#include "tests/support/trimmable_module.h"
 
 #include <QApplication>
 #include <QSettings>

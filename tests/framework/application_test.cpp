@@ -4,15 +4,15 @@
 // non-zero after a start-up that failed, unless printing or registration
 // ended it on purpose; the settings are written at exit.
 
-#include "framework/application.h"
-#include "framework/command_line.h"
-#include "framework/constants.h"
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/frame_window.h"
-#include "framework/recent_file_list.h"
-#include "framework/resources.h"
-#include "framework/view.h"
+#include "framework/core/constants.h"
+#include "framework/core/resources.h"
+#include "framework/docview/application.h"
+#include "framework/docview/command_line.h"
+#include "framework/docview/doc_template.h"
+#include "framework/docview/document.h"
+#include "framework/docview/frame_window.h"
+#include "framework/docview/view.h"
+#include "framework/settings/recent_file_list.h"
 #include "tests/framework/shell_test_support.h"
 
 #include <QAbstractItemView>

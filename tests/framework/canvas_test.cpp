@@ -6,9 +6,9 @@
 // The expected pictures come from a plain pixel loop over the rules here,
 // never from the canvas under test.
 
-#include "framework/canvas.h"
-#include "framework/drawing.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
+#include "framework/drawing/canvas.h"
+#include "framework/drawing/drawing.h"
 
 #include "tests/support/picture.h"
 

@@ -2,7 +2,7 @@
 // or '/', but since Linux paths start with '/', a '/' word is a switch only
 // when its name is known.
 
-#include "framework/command_line.h"
+#include "framework/docview/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // controls, the buttons and keys that close a dialog, and the owner a
 // dialog runs over. Driven by clicks and keys through the window system.
 
-#include "framework/dialog.h"
+#include "framework/dialogs/dialog.h"
 
-#include "framework/application.h"
-#include "framework/constants.h"
-#include "framework/dialog_units.h"
-#include "framework/frame_window.h"
-#include "framework/message_box.h"
-#include "framework/resources.h"
+#include "framework/core/constants.h"
+#include "framework/core/resources.h"
+#include "framework/dialogs/dialog_units.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/docview/application.h"
+#include "framework/docview/frame_window.h"
 #include "tests/support/modal.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // choice always first. And the watch over the toolkit's start, which
 // holds back what Qt says until the start is over.
 
-#include "framework/display_check.h"
+#include "framework/platform/display_check.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // writable file, so no file with content is emptied without the user's
 // say-so; every failure is told and changes nothing.
 
-#include "framework/application.h"
-#include "framework/document.h"
-#include "framework/recent_file_list.h"
+#include "framework/docview/application.h"
+#include "framework/docview/document.h"
+#include "framework/settings/recent_file_list.h"
 #include "tests/framework/shell_test_support.h"
 
 #include <QFileDialog>

@@ -4,9 +4,9 @@
 // Expected pictures are built here straight from the rules (which pixels a
 // rectangle or line covers), never through the context under test.
 
-#include "framework/drawing.h"
-#include "framework/overlay.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
+#include "framework/drawing/drawing.h"
+#include "framework/drawing/overlay.h"
 
 #include "tests/support/picture.h"
 #include "tests/support/screen.h"

@@ -1,6 +1,6 @@
 #include "tests/framework/frame_fixture.h"
 
-#include "framework/constants.h"
+#include "framework/core/constants.h"
 
 #include <QBuffer>
 #include <QByteArray>

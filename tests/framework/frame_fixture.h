@@ -9,7 +9,7 @@
 // (1, 1), dark grey (3, 1) and white (5, 1). Tests install it, and drop
 // pieces of it, through test::TrimmableModule.
 
-#include "framework/resource_format.h"
+#include "framework/core/resource_format.h"
 
 namespace test {
 

@@ -7,8 +7,8 @@
 #include "tests/framework/frame_targets.h"
 #include "tests/support/trimmable_module.h"
 
-#include "framework/command_prompts.h"
-#include "framework/constants.h"
+#include "framework/core/command_prompts.h"
+#include "framework/core/constants.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -8,9 +8,9 @@
 #include "tests/framework/frame_targets.h"
 #include "tests/support/trimmable_module.h"
 
-#include "framework/constants.h"
-#include "framework/idle_update.h"
-#include "framework/menu_builder.h"
+#include "framework/bars/menu_builder.h"
+#include "framework/core/constants.h"
+#include "framework/core/idle_update.h"
 
 #include <QAction>
 #include <QMenu>

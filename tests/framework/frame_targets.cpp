@@ -1,6 +1,6 @@
 #include "tests/framework/frame_targets.h"
 
-#include "framework/constants.h"
+#include "framework/core/constants.h"
 
 #include <QEventLoop>
 #include <QTimer>

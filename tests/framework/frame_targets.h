@@ -5,13 +5,13 @@
 // and log who ran what. The view always takes the new-file command, as the
 // program's board view does with its new-game handler.
 
-#include "framework/application.h"
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/frame_window.h"
-#include "framework/status_bar.h"
-#include "framework/tool_bar.h"
-#include "framework/view.h"
+#include "framework/bars/status_bar.h"
+#include "framework/bars/tool_bar.h"
+#include "framework/docview/application.h"
+#include "framework/docview/doc_template.h"
+#include "framework/docview/document.h"
+#include "framework/docview/frame_window.h"
+#include "framework/docview/view.h"
 
 #include <set>
 #include <string>

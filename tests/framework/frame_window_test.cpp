@@ -6,8 +6,8 @@
 #include "tests/framework/frame_targets.h"
 #include "tests/support/trimmable_module.h"
 
-#include "framework/constants.h"
-#include "framework/resources.h"
+#include "framework/core/constants.h"
+#include "framework/core/resources.h"
 
 #include <QAccessible>
 #include <QApplication>

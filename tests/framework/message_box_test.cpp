@@ -2,11 +2,11 @@
 // what closing it in each way answers, its caption, its text shown so that
 // nothing in it reorders it, and the one-pass replacement of %1 and %2.
 
-#include "framework/message_box.h"
+#include "framework/dialogs/message_box.h"
 
-#include "framework/application.h"
-#include "framework/constants.h"
-#include "framework/resources.h"
+#include "framework/core/constants.h"
+#include "framework/core/resources.h"
+#include "framework/docview/application.h"
 #include "tests/support/modal.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // decoded from the bytes of the file formats, so the fixtures here spell
 // those bytes out.
 
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 
 #include "tests/support/picture.h"
 

@@ -4,8 +4,8 @@
 // Another instance's recent files, written meanwhile, stay; entries that
 // cannot be paths go.
 
-#include "framework/application.h"
-#include "framework/recent_file_list.h"
+#include "framework/docview/application.h"
+#include "framework/settings/recent_file_list.h"
 #include "tests/framework/shell_test_support.h"
 
 #include <QSettings>

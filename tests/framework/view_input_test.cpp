@@ -1,7 +1,7 @@
 // What of the mouse reaches a view's OnLButtonDown, what a change of focus
 // does to it, and the view's record.
 
-#include "framework/view.h"
+#include "framework/docview/view.h"
 
 #include <QHash>
 #include <QLineEdit>

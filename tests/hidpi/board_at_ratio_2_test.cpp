@@ -3,7 +3,7 @@
 // and a press anywhere in a logical pixel reaches the view as that pixel,
 // so a click places in the same cell as at ratio 1.
 
-#include "framework/document.h"
+#include "framework/docview/document.h"
 #include "view/corvastin_view.h"
 
 #include "tests/support/picture.h"

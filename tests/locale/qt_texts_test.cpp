@@ -8,8 +8,8 @@
 // tests/CMakeLists.txt): Qt reads the locale once a process.
 
 #include "app/corvastin_app.h"
-#include "framework/constants.h"
-#include "framework/frame_window.h"
+#include "framework/core/constants.h"
+#include "framework/docview/frame_window.h"
 #include "tests/framework/shell_test_support.h"
 #include "tests/support/modal.h"
 

@@ -5,7 +5,7 @@
 
 #include "res/program_resources.h"
 
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 
 #include "tests/support/picture.h"
 

@@ -4,7 +4,7 @@
 
 #include "res/program_resources.h"
 
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 #include "tests/res/cp932.h"
 
 #include <gtest/gtest.h>

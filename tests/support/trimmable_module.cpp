@@ -1,6 +1,6 @@
 #include "tests/support/trimmable_module.h"
 
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 
 namespace test {
 

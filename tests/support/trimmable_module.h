@@ -9,7 +9,7 @@
 //     test::TrimmableModule resources{ProgramResources()};
 //     resources.DropBitmap(IDR_MAINFRAME);
 
-#include "framework/resource_format.h"
+#include "framework/core/resource_format.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,13 +5,13 @@
 // is larger than the board, so the window colour around it is checked too,
 // including the floor row's strip below the board.
 
-#include "framework/constants.h"
-#include "framework/document.h"
+#include "framework/core/constants.h"
+#include "framework/docview/document.h"
 #include "view/corvastin_view.h"
 
 #include "tests/support/picture.h"
-#include "tests/view/board_picture.h"
 #include "tests/support/screen.h"
+#include "tests/view/board_picture.h"
 
 #include <QTest>
 

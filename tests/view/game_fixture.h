@@ -5,10 +5,10 @@
 // window system, the new-game command, and the setup dialog answered while the
 // handler that opened it waits.
 
-#include "framework/constants.h"
-#include "framework/dialog.h"
-#include "framework/document.h"
-#include "framework/resources.h"
+#include "framework/core/constants.h"
+#include "framework/core/resources.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/docview/document.h"
 #include "game/turn.h"
 #include "res/program_resources.h"
 #include "res/resource.h"

@@ -5,8 +5,8 @@
 
 #include "view/shokisetei.h"
 
-#include "framework/constants.h"
-#include "framework/resources.h"
+#include "framework/core/constants.h"
+#include "framework/core/resources.h"
 #include "res/resource.h"
 #include "tests/support/modal.h"
 

@@ -5,8 +5,8 @@
 // stay blank.
 
 #include "app/corvastin_app.h"
-#include "framework/frame_window.h"
-#include "framework/status_bar.h"
+#include "framework/bars/status_bar.h"
+#include "framework/docview/frame_window.h"
 #include "view/corvastin_view.h"
 
 #include "tests/support/modal.h"

@@ -1,0 +1,326 @@
+#include "framework/docview/frame_window.h"
+
+#include "framework/bars/menu_builder.h"
+#include "framework/core/command_prompts.h"
+#include "framework/core/constants.h"
+#include "framework/core/idle_update.h"
+#include "framework/core/resources.h"
+#include "framework/core/shown_text.h"
+#include "framework/docview/application.h"
+#include "framework/docview/doc_template.h"
+#include "framework/docview/document.h"
+#include "framework/docview/view.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <memory>
+
+namespace fw {
+
+const RuntimeClass FrameWindow::classFrameWindow = {
+    "FrameWindow", nullptr, []() -> CommandTarget* { return new FrameWindow; }};
+
+namespace {
+
+Qt::WindowFlags FlagsOf(std::uint32_t style)
+{
+    // Only what the style asks for: without a maximize box Qt must not add
+    // one, so the hints are customised rather than left to the defaults.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if ((style & WS_SYSMENU) != 0)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((style & WS_MINIMIZEBOX) != 0)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if ((style & WS_MAXIMIZEBOX) != 0)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+// Qt reads "[*]" in a window title as the modified-marker placeholder; a
+// file named that way must still show as it is, and one named to reorder
+// the title shows how.
+QString LiteralTitle(const QString& title)
+{
+    return ShownHarmlessly(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+// The client window as the view asked for it. A sunken client edge is a
+// 2-pixel sunken panel around the view, so the view's own origin stays the
+// first pixel inside the edge and its drawing needs no offset.
+QWidget* WithEdge(View* view, const CreateParams& params)
+{
+    if ((params.exStyle & WS_EX_CLIENTEDGE) == 0)
+        return view;
+    auto* edge = new QFrame;
+    edge->setObjectName(QStringLiteral("ClientEdge"));
+    edge->setFrameStyle(QFrame::WinPanel | QFrame::Sunken); // always 2 pixels wide
+    auto* layout = new QVBoxLayout(edge);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view);
+    return edge;
+}
+
+} // namespace
+
+FrameWindow::FrameWindow()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+FrameWindow::~FrameWindow() = default;
+
+bool FrameWindow::LoadFrame(unsigned resourceId, std::uint32_t style, const CreateContext& context)
+{
+    if (m_bCreated)
+        return false;
+    m_nIDResource = resourceId;
+    m_context = context;
+
+    CreateParams params;
+    params.style = style;
+    params.title = StringField(LoadStringOrEmpty(resourceId), 0);
+    if (!PreCreateWindow(params))
+        return false;
+    m_style = params.style;
+    m_strTitle = params.title;
+    m_outerSize = QSize(params.cx, params.cy);
+
+    setWindowFlags(FlagsOf(m_style));
+    BuildMenu(resourceId);
+    if (const rc::AcceleratorTable* table = FindAccelerators(resourceId)) {
+        m_accelerators = BuildAccelerators(*table, this);
+        for (QAction* action : m_accelerators)
+            connect(action, &QAction::triggered, this,
+                    [this, id = ActionCommand(action)] { SendCommand(id); });
+    }
+    QIcon icon = LoadIcon(resourceId);
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    if (OnCreate(params) == -1) {
+        DestroyWindowParts();
+        return false;
+    }
+    m_bCreated = true;
+
+    if (params.x >= 0 && params.y >= 0)
+        move(params.x, params.y);
+    ApplyOuterSize();
+    if (Document* document = ActiveDocument())
+        connect(document, &Document::TitleChanged, this, &FrameWindow::OnUpdateFrameTitle);
+    OnUpdateFrameTitle();
+    OnEachIdle(this, [this] { OnIdleUpdate(); });
+    OnIdleUpdate();
+    return true;
+}
+
+bool FrameWindow::PreCreateWindow(CreateParams&)
+{
+    return true;
+}
+
+int FrameWindow::OnCreate(const CreateParams&)
+{
+    if (m_context.viewClass == nullptr)
+        return 0; // a frame without a view
+    std::unique_ptr<View> view = CreateObject<View>(m_context.viewClass);
+    if (view == nullptr)
+        return -1;
+    CreateParams viewParams;
+    viewParams.style = WS_CHILD | WS_VISIBLE | WS_BORDER;
+    if (!view->PreCreateWindow(viewParams))
+        return -1;
+    view->SetDocument(m_context.document);
+    m_pView = view.get();
+    setCentralWidget(WithEdge(view.release(), viewParams));
+    m_pView->setFocus();
+    return 0;
+}
+
+View* FrameWindow::GetActiveView() const
+{
+    return m_pView.data();
+}
+
+void FrameWindow::DestroyWindowParts()
+{
+    // Back to an empty object: nothing of the failed window stays.
+    delete centralWidget(); // the view, or its edge with the view inside
+    for (QAction* action : m_accelerators)
+        delete action;
+    m_accelerators.clear();
+    m_menuActions.clear();
+    if (QWidget* bar = menuWidget()) {
+        setMenuWidget(nullptr);
+        delete bar;
+    }
+    // Bars the failed OnCreate made keep their objects (members of a derived
+    // frame); their windows go.
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        removeToolBar(bar);
+    hide();
+}
+
+void FrameWindow::BuildMenu(unsigned resourceId)
+{
+    // A resource set without this menu gives a frame without a menu bar.
+    const rc::Menu* menu = FindMenu(resourceId);
+    if (menu == nullptr)
+        return;
+    QMenuBar* bar = BuildMenuBar(*menu, this);
+    setMenuBar(bar);
+    for (QMenu* popup : bar->findChildren<QMenu*>()) {
+        connect(popup, &QMenu::aboutToShow, this,
+                [this, popup] { UpdateCommandActions(*this, popup->actions()); });
+        for (QAction* action : popup->actions()) {
+            if (unsigned id = ActionCommand(action); id != 0) {
+                action->setStatusTip(CommandPrompt(id));
+                m_menuActions.append(action);
+                connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
+            }
+        }
+    }
+    // Items right on the bar, outside any popup.
+    for (QAction* action : bar->actions()) {
+        if (unsigned id = ActionCommand(action); id != 0 && action->menu() == nullptr) {
+            action->setStatusTip(CommandPrompt(id));
+            m_menuActions.append(action);
+            connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
+        }
+    }
+}
+
+void FrameWindow::SetTitle(const QString& title)
+{
+    m_strTitle = title;
+    OnUpdateFrameTitle();
+}
+
+Document* FrameWindow::ActiveDocument() const
+{
+    return m_pView != nullptr ? m_pView->GetDocument() : nullptr;
+}
+
+void FrameWindow::OnUpdateFrameTitle()
+{
+    QString text = m_strTitle;
+    Document* document = (m_style & FWS_ADDTOTITLE) != 0 ? ActiveDocument() : nullptr;
+    if (document != nullptr && !document->GetTitle().isEmpty()) {
+        if ((m_style & FWS_PREFIXTITLE) != 0)
+            text = document->GetTitle() + QStringLiteral(" - ") + m_strTitle;
+        else
+            text = m_strTitle + QStringLiteral(" - ") + document->GetTitle();
+    }
+    setWindowTitle(LiteralTitle(text));
+}
+
+bool FrameWindow::OnCmdMsg(unsigned id, bool run)
+{
+    if (m_pView != nullptr && m_pView->OnCmdMsg(id, run))
+        return true;
+    if (OnFrameCmdMsg(id, run))
+        return true;
+    Application* app = GetApp();
+    return app != nullptr && app->OnCmdMsg(id, run);
+}
+
+bool FrameWindow::OnFrameCmdMsg(unsigned id, bool run)
+{
+    return OnBarCmdMsg(id, run);
+}
+
+void FrameWindow::ActivateOnceExposed()
+{
+    const QWindow* window = windowHandle();
+    m_activatePending = window == nullptr || !window->isExposed();
+    if (!m_activatePending)
+        activateWindow();
+}
+
+void FrameWindow::OnIdleUpdate()
+{
+    if (!m_bCreated)
+        return;
+    // Exposed means painted: the expose event paints the window.
+    if (m_activatePending && windowHandle() != nullptr && windowHandle()->isExposed()) {
+        m_activatePending = false;
+        activateWindow();
+    }
+    UpdateCommandActions(*this, m_menuActions);
+    UpdateCommandActions(*this, m_accelerators);
+    UpdateBars();
+}
+
+void FrameWindow::ApplyOuterSize()
+{
+    if (!m_bCreated)
+        return;
+    const bool resizable = (m_style & WS_THICKFRAME) != 0;
+    if (m_outerSize.isEmpty()) {
+        if (!resizable && m_appliedMargins.width() < 0) {
+            adjustSize();
+            setFixedSize(size());
+            m_appliedMargins = QSize(0, 0);
+        }
+        return;
+    }
+    // The window manager's frame is known only once the window is mapped;
+    // until then the client gets the whole outer size.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QSize margins = isVisible() ? outer.size() - inner.size() : QSize(0, 0);
+    if (margins == m_appliedMargins)
+        return;
+    m_appliedMargins = margins;
+    const QSize client = (m_outerSize - margins).expandedTo(QSize(1, 1));
+    if (resizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(client);
+    } else {
+        setFixedSize(client);
+    }
+}
+
+bool FrameWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::WindowStateChange: {
+        bool handled = BarHost::event(event);
+        ApplyOuterSize();
+        return handled;
+    }
+    default:
+        return BarHost::event(event);
+    }
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event)
+{
+    Document* document = ActiveDocument();
+    if (document != nullptr && !document->CanCloseFrame()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (document != nullptr) {
+        disconnect(document, &Document::TitleChanged, this, &FrameWindow::OnUpdateFrameTitle);
+        m_pView->SetDocument(nullptr);
+        if (DocTemplate* docTemplate = document->GetDocTemplate())
+            docTemplate->CloseDocument();
+    }
+}
+
+} // namespace fw
