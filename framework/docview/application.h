@@ -86,7 +86,6 @@ public:
     bool SaveStdProfileSettings();
     RecentFileList* RecentFiles() const { return m_recentFiles.get(); }
     void AddToRecentFileList(const QString& path);
-    int PreviewPages() const { return m_nPreviewPages; }
 
     void AddDocTemplate(DocTemplate* docTemplate); // takes ownership
     DocTemplate* GetDocTemplate() const;

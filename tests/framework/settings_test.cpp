@@ -62,7 +62,6 @@ TEST_F(Settings, TheRecentFileListSurvivesARestartNewestFirstAtMostFour)
 {
     EXPECT_TRUE(Session([](fw::Application& app) {
         EXPECT_TRUE(Recent(app).isEmpty());
-        EXPECT_EQ(app.PreviewPages(), 0);
         for (const char* path : {"/a", "/b", "/c", "/d", "/e", "/b"})
             app.AddToRecentFileList(path);
     }));
@@ -81,10 +80,19 @@ TEST_F(Settings, WritingEmptiesTheSectionAndKeepsEverythingElse)
                "junk=1\n[Settings]\nPreviewPages=3\n[Other]\nkeep=yes\n");
     EXPECT_TRUE(Session([](fw::Application& app) {
         EXPECT_EQ(Recent(app), QStringList({"/x", "/y"}));
-        EXPECT_EQ(app.PreviewPages(), 3);
         app.AddToRecentFileList("/new");
     }));
     EXPECT_EQ(Section(kRecent), QStringList({"File1=/new", "File2=/x", "File3=/y"}));
+    // Read at the start, so written back at the end.
+    EXPECT_EQ(Section("Settings"), QStringList({"PreviewPages=3"}));
+    EXPECT_EQ(Section("Other"), QStringList({"keep=yes"}));
+}
+
+TEST_F(Settings, ThePreviewPagesReadAtTheStartAreWrittenAtTheEnd)
+{
+    WriteStore("[Settings]\nPreviewPages=3\n");
+    // The file loses the entry meanwhile: only what the start read brings it back.
+    EXPECT_TRUE(Session([this](fw::Application&) { WriteStore("[Other]\nkeep=yes\n"); }));
     EXPECT_EQ(Section("Settings"), QStringList({"PreviewPages=3"}));
     EXPECT_EQ(Section("Other"), QStringList({"keep=yes"}));
 }
