@@ -133,8 +133,11 @@ std::unique_ptr<QApplication> Application::StartToolkit(int argc, char** argv)
     }
     m_argc = static_cast<int>(m_argv.size());
     m_argv.push_back(nullptr);
-    // A signal that comes while the toolkit starts waits for the loop.
+    // A signal that comes while the toolkit starts waits for the loop, and
+    // a connection that breaks while it writes is a lost display, not a
+    // silent end.
     CatchEndSignals();
+    IgnoreBrokenPipes();
     std::unique_ptr<QApplication> app;
     {
         // Qt aborts when its window system does not start; the watch ends

@@ -131,6 +131,14 @@ void CatchEndSignals()
     }
 }
 
+void IgnoreBrokenPipes()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
+
 void StartEndSignalNotifier(std::function<void()> onSignal)
 {
     if (g_signalPipe[0] < 0)

@@ -18,6 +18,12 @@
 // application object's destructor would then destroy widgets. What Qt says
 // first is the moment the program takes over: from then on nothing of Qt
 // may run, only what needs no display, and the process must end by _exit.
+//
+// A connection can also break only in the direction the program writes (a
+// link cut on the way to the server): the program learns of it by its next
+// write, which raises SIGPIPE, whose default ends the process at once and
+// without a word. With SIGPIPE ignored the write fails instead, libxcb
+// marks the connection broken, and Qt says so as above.
 
 #include <QByteArray>
 #include <QString>
@@ -35,6 +41,10 @@ namespace fw {
 void CatchEndSignals();
 // Needs the QApplication.
 void StartEndSignalNotifier(std::function<void()> onSignal);
+
+// A write to a closed connection fails from now on instead of ending the
+// process by SIGPIPE. Call before the toolkit connects.
+void IgnoreBrokenPipes();
 
 // While it lives, and once the toolkit's X connection has broken,
 // `onLoss` runs (on the first message Qt gives about it, in the

@@ -371,6 +371,22 @@ def client_killed_in_every_state(p):
         assert recent(p)[:1] == [opened], f"{state}: {recent(p)}"
 
 
+@case()
+def link_cut_on_the_way_to_the_server(p):
+    """The connection breaks only in the direction the program writes: it
+    learns of it by its next request, a click's picture, and the write
+    fails. As a lost display, not an end by SIGPIPE without a word."""
+    proxy = p.server.proxy()
+    p.start(env={"DISPLAY": proxy.name})
+    opened = into(p, "game")
+    main = p.main()
+    board = p.board(main)
+    proxy.cut_requests()
+    p.click_cell(main, board, 12, 24)
+    ends_on_one_line(p, 1, "lost the connection to the display")
+    assert recent(p)[:1] == [opened], recent(p)
+
+
 @case(unprivileged=True)
 def main_window_destroyed_by_another_client(p):
     p.start()

@@ -405,6 +405,8 @@ class Proxy(_Listening):
         self.lock_path = "/tmp/.X%d-lock" % display
         self.owned = []  # the paths it made, which it removes again
         self.dropping = 0
+        self.cutting = None  # the Event of a cut asked for, until it is made
+        self.cut = set()  # client sockets cut off in the direction they write
 
     # Phases.
 
@@ -462,6 +464,29 @@ class Proxy(_Listening):
         with self.lock:
             self.dropping += count
 
+    def cut_requests(self):
+        """Every client connected now is cut off in the direction it writes,
+        as by a link that breaks on the way to the server: its next request
+        fails (on a Unix socket with EPIPE, at once), while what the server
+        sends still reaches it. So it learns of the break only by writing."""
+        done = threading.Event()
+        with self.lock:
+            self.cutting = done
+        os.write(self.wake_w, b"x")
+        # Cut when this returns: the forwarding thread owns the sockets.
+        done.wait(5)
+
+    def apply_cut(self):
+        with self.lock:
+            done, self.cutting = self.cutting, None
+        if done is None:
+            return
+        for client in list(self.streams):
+            client.shutdown(socket.SHUT_RD)
+            self.cut.add(client)
+            self.watch(client, any(p.out for p in self.pipes.values() if p.sink is client))
+        done.set()
+
     def accept(self, listener):
         client, _ = listener.accept()
         with self.lock:
@@ -502,6 +527,7 @@ class Proxy(_Listening):
                     self.selector.unregister(s)
                 except (KeyError, ValueError):
                     pass
+                self.cut.discard(s)
                 s.close()
 
     def read(self, sock):
@@ -549,12 +575,22 @@ class Proxy(_Listening):
 
     def watch(self, sink, pending):
         # A sink with bytes left waits to become writable; it stays a
-        # source for the other direction as well.
-        wanted = selectors.EVENT_READ | (selectors.EVENT_WRITE if pending else 0)
+        # source for the other direction as well, unless that is cut.
+        wanted = (0 if sink in self.cut else selectors.EVENT_READ) | \
+            (selectors.EVENT_WRITE if pending else 0)
         try:
-            if self.selector.get_key(sink).events != wanted:
-                self.selector.modify(sink, wanted, "data")
+            key = self.selector.get_key(sink)
         except (KeyError, ValueError):
+            key = None
+        try:
+            if key is None:
+                if wanted:
+                    self.selector.register(sink, wanted, "data")
+            elif not wanted:
+                self.selector.unregister(sink)
+            elif key.events != wanted:
+                self.selector.modify(sink, wanted, "data")
+        except (KeyError, ValueError, OSError):
             pass
 
     def loop(self):
@@ -570,7 +606,9 @@ class Proxy(_Listening):
                     self.accept(key.fileobj)
                 elif key.data == "wake":
                     os.read(self.wake_r, 64)
-                elif mask & selectors.EVENT_READ and key.fileobj in self.pipes:
+                    self.apply_cut()
+                elif mask & selectors.EVENT_READ and key.fileobj in self.pipes \
+                        and key.fileobj not in self.cut:
                     self.read(key.fileobj)
             next_due = self.move_due(time.monotonic())
 
@@ -662,6 +700,9 @@ class ProxyProcess(_Listening):
 
     def drop(self, count):
         self._ask("drop", count)
+
+    def cut_requests(self):
+        self._ask("cut_requests")
 
     def report(self):
         return self._ask("report")
