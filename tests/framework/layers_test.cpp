@@ -1,6 +1,6 @@
 // The program's layers, as the #include lines of its sources have them:
 // app builds on view, view on the framework, the game and the resources;
-// inside the framework each folder builds on the ones before it in
+// inside the framework each folder builds on the ones made before it in
 // framework/CMakeLists.txt. An include against that order fails here, so the
 // layers stay as they are drawn.
 
@@ -18,10 +18,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The framework's folders, lowest first.
-const std::vector<std::string> kFrameworkOrder = {
-    "core", "platform", "settings", "drawing", "dialogs", "bars", "docview",
-};
+// The framework's folders, lowest first: the order framework/CMakeLists.txt
+// makes their libraries in.
+std::vector<std::string> FrameworkOrder(const fs::path& root)
+{
+    std::vector<std::string> order;
+    std::ifstream in(root / "framework" / "CMakeLists.txt");
+    const std::regex part(R"(^corvastin_framework_part\((\w+))");
+    for (std::string line; std::getline(in, line);)
+        if (std::smatch match; std::regex_search(line, match, part))
+            order.push_back(match[1]);
+    return order;
+}
 
 // What each top folder's files may include of ours, besides their own folder.
 const std::map<std::string, std::vector<std::string>> kTopUses = {
@@ -44,7 +52,7 @@ std::string FrameworkFolder(const std::string& path)
 }
 
 // Why `from` (a file, from the root) may not include `to`; empty when it may.
-std::string Wrong(const std::string& from, const std::string& to)
+std::string Wrong(const std::vector<std::string>& order, const std::string& from, const std::string& to)
 {
     const std::string top = from.substr(0, from.find('/'));
     const std::string target = to.substr(0, to.find('/'));
@@ -56,8 +64,8 @@ std::string Wrong(const std::string& from, const std::string& to)
     }
     if (top != "framework")
         return {};
-    const auto rank = [](const std::string& folder) {
-        return std::find(kFrameworkOrder.begin(), kFrameworkOrder.end(), folder) - kFrameworkOrder.begin();
+    const auto rank = [&](const std::string& folder) {
+        return std::find(order.begin(), order.end(), folder) - order.begin();
     };
     const std::string lower = FrameworkFolder(from);
     const std::string higher = FrameworkFolder(to);
@@ -71,11 +79,11 @@ std::string Wrong(const std::string& from, const std::string& to)
 std::vector<std::string> Violations(const fs::path& root)
 {
     std::vector<std::string> found;
+    const std::vector<std::string> order = FrameworkOrder(root);
     if (fs::is_directory(root / "framework"))
         for (const auto& entry : fs::directory_iterator(root / "framework"))
             if (entry.is_directory()
-                && std::find(kFrameworkOrder.begin(), kFrameworkOrder.end(), entry.path().filename())
-                       == kFrameworkOrder.end())
+                && std::find(order.begin(), order.end(), entry.path().filename()) == order.end())
                 found.push_back("framework/" + entry.path().filename().string()
                                 + ": a folder outside the order");
     const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
@@ -98,7 +106,7 @@ std::vector<std::string> Violations(const fs::path& root)
                 const std::string to = match[1];
                 if (to.find('/') == std::string::npos || !kTopUses.contains(to.substr(0, to.find('/'))))
                     continue; // a generated or a third party's header
-                if (const std::string why = Wrong(from, to); !why.empty())
+                if (const std::string why = Wrong(order, from, to); !why.empty())
                     found.push_back(from + ": " + to + " (" + why + ")");
             }
         }
@@ -133,6 +141,9 @@ protected:
 
 TEST_F(LayersOfATree, FindsEachIncludeAgainstTheOrder)
 {
+    Write("framework/CMakeLists.txt", "corvastin_framework_part(core Qt6::Gui)\n"
+                                      "corvastin_framework_part(dialogs corvastin_framework_core)\n"
+                                      "corvastin_framework_part(docview corvastin_framework_dialogs)\n");
     // What the real tree does, each once: nothing to find.
     Write("framework/dialogs/message_box.cpp",
           "#include \"framework/dialogs/message_box.h\"\n#include \"framework/core/resources.h\"\n");
