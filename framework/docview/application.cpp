@@ -56,8 +56,7 @@ Application::Application(const char* appName)
 {
     if (appName != nullptr)
         m_strAppName = QString::fromUtf8(appName);
-    g_pApp = this;
-    SetModalHost(this);
+    Serve();
 }
 
 Application::~Application()
@@ -65,6 +64,12 @@ Application::~Application()
     if (g_pApp == this)
         g_pApp = nullptr;
     ClearModalHost(this);
+}
+
+void Application::Serve()
+{
+    g_pApp = this;
+    SetModalHost(this);
 }
 
 Application* GetApp()
@@ -75,8 +80,7 @@ Application* GetApp()
 int Application::Run(int argc, char** argv)
 {
     // The application that runs is the one the framework serves.
-    g_pApp = this;
-    SetModalHost(this);
+    Serve();
     const QString program = argc > 0 && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0])
                                                           : QStringLiteral("corvastin");
     g_program = QFileInfo(program).fileName();

@@ -110,6 +110,8 @@ public:
     void OnAppExit();
 
 private:
+    // Makes this the application GetApp() gives and the modal windows' host.
+    void Serve();
     // Modal windows belong to the main window and are captioned with the
     // application's name.
     QWidget* ModalOwner() const override;
