@@ -22,7 +22,7 @@ void BM_ClickRules_TryPlaceCheckFour(benchmark::State& state)
         const int x = col * CELL_SIZE + 7;
         const int y = row * CELL_SIZE + 13;
         const bool placed = board.TryPlace(x, y, true);
-        const bool four = placed && board.CheckFour(x / CELL_SIZE, y / CELL_SIZE);
+        bool four = placed && board.CheckFour(x / CELL_SIZE, y / CELL_SIZE);
         benchmark::DoNotOptimize(four);
         lines += four;
         board.m_board[col][row] = CELL_EMPTY;

@@ -4,35 +4,41 @@
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 
+# The packages of the named sections of the package list ([build], [run],
+# [test]) that are not installed.
 missing_packages() {
-    local pkg
-    sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/packages" | while read -r pkg; do
-        if ! dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q '^install ok installed$'; then
-            echo "$pkg"
+    local wanted=" $* " section="" line
+    sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' "$here/packages" | while read -r line; do
+        if [[ "$line" =~ ^\[([a-z]+)\]$ ]]; then
+            section="${BASH_REMATCH[1]}"
+        elif [[ "$wanted" == *" $section "* ]] &&
+            ! dpkg-query -W -f='${Status}\n' "$line" 2>/dev/null | grep -q '^install ok installed$'; then
+            echo "$line"
         fi
     done
 }
 
-install_missing() {
-    local missing
-    missing="$(missing_packages | tr '\n' ' ')"
-    [ -z "${missing// /}" ] && return 0
-    echo "Installing: $missing"
+# apt-get as root, through sudo otherwise.
+install_packages() {
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    # shellcheck disable=SC2086
+    echo "Installing: $*"
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
 }
 
+# install_missing SECTION...: what those sections of the list name and the
+# machine lacks.
+install_missing() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
+    [ "${#missing[@]}" -eq 0 ] || install_packages "${missing[@]}"
+}
+
+# build [CMAKE_OPTION...]: configure build/ with the options given (kept in
+# its cache from one run to the next) and build it.
 build() {
-    # scripts/test asks for warnings as errors; scripts/run asks for nothing
-    # and keeps what build/ was configured with, so that running the game
-    # after the tests rebuilds nothing.
-    local options=()
-    [ -n "${CORVASTIN_WERROR:-}" ] && options+=("-DCORVASTIN_WERROR=$CORVASTIN_WERROR")
-    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        "${options[@]}" >/dev/null &&
+    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
         cmake --build "$root/build"
 }
 
@@ -66,7 +72,7 @@ sanitized_tests() {
 # to fuzz/regressions/, to be committed with the fix.
 fuzz_rules() {
     local out="$root/build-fuzz" seconds="${CORVASTIN_FUZZ_SECONDS:-60}"
-    cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null &&
+    cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null &&
         cmake --build "$out" || return
     local regressions
     mapfile -t regressions < <(find "$root/fuzz/regressions" -type f ! -name README.md | sort)

@@ -17,7 +17,7 @@ QString ShownHarmlessly(const QString& text)
     QString shown;
     for (const QChar c : text) {
         if (ReordersText(c.unicode()))
-            shown += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+            shown += QStringLiteral("<U+%1>").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
         else
             shown += c;
     }
