@@ -16,9 +16,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 
 namespace {
+
+// The system's words for an error, in the caller's language as the program
+// gives them: the reasons below are checked in any locale.
+QString Reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 using shelltest::AnswerFileDialog;
 using shelltest::AnswerMessageBox;
@@ -92,12 +102,12 @@ TEST_F(DocumentFiles, AFileThatCannotBeOpenedIsToldByNameAndReason)
     struct Case {
         const char* name;
         QString path;
-        const char* reason;
+        QString reason;
     };
     const Case cases[] = {
-        {"missing", scratch.Path("missing"), "No such file or directory"},
-        {"a folder", scratch.Folder("folder"), "Is a directory"},
-        {"below a regular file", scratch.File("plain", "x") + "/inside", "Not a directory"},
+        {"missing", scratch.Path("missing"), Reason(ENOENT)},
+        {"a folder", scratch.Folder("folder"), Reason(EISDIR)},
+        {"below a regular file", scratch.File("plain", "x") + "/inside", Reason(ENOTDIR)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +116,7 @@ TEST_F(DocumentFiles, AFileThatCannotBeOpenedIsToldByNameAndReason)
         AnswerMessageBox(&text);
         EXPECT_FALSE(document.OnOpenDocument(c.path));
         EXPECT_TRUE(text.contains(c.path)) << qPrintable(text);
-        EXPECT_TRUE(text.contains(c.reason)) << qPrintable(text);
+        EXPECT_TRUE(text.contains(c.reason)) << qPrintable(text) << " lacks " << qPrintable(c.reason);
         EXPECT_EQ(Now(), before);
     }
     EXPECT_EQ(document.loaded, 0);
@@ -118,7 +128,7 @@ TEST_F(DocumentFiles, AnOrdinaryUserIsRefusedAFileWithoutReadPermission)
     EXPECT_TRUE(shelltest::AsOrdinaryUser([&] {
         QString text;
         AnswerMessageBox(&text);
-        return !document.OnOpenDocument(path) && text.contains("Permission denied")
+        return !document.OnOpenDocument(path) && text.contains(Reason(EACCES))
             && document.loaded == 0;
     }));
 }
@@ -145,11 +155,11 @@ TEST_F(DocumentFiles, AFailedSaveIsToldAndLeavesWhatWasThere)
     struct Case {
         const char* name;
         QString path;
-        const char* reason;
+        QString reason;
     };
     const Case cases[] = {
         {"a FIFO", scratch.Fifo("fifo"), "not a regular file"},
-        {"a folder", scratch.Folder("folder"), "Is a directory"},
+        {"a folder", scratch.Folder("folder"), Reason(EISDIR)},
         {"a missing folder", scratch.Path("nowhere/file"), ""},
         {"below a regular file", scratch.File("plain", "x") + "/file", ""},
     };
@@ -160,7 +170,7 @@ TEST_F(DocumentFiles, AFailedSaveIsToldAndLeavesWhatWasThere)
         AnswerMessageBox(&text);
         EXPECT_FALSE(document.OnSaveDocument(c.path));
         EXPECT_TRUE(text.contains(c.path)) << qPrintable(text);
-        EXPECT_TRUE(text.contains(c.reason)) << qPrintable(text);
+        EXPECT_TRUE(text.contains(c.reason)) << qPrintable(text) << " lacks " << qPrintable(c.reason);
         EXPECT_EQ(Now(), before);
     }
     EXPECT_TRUE(shelltest::IsFifo(scratch.Path("fifo")));

@@ -358,8 +358,16 @@ TEST_F(MainWindowX11, AClickAfterANewGameWaitsForNoAnswerFromTheServer)
         SCOPED_TRACE(testing::Message() << "game " << game + 1);
         // Ctrl+N, and the setup dialog closed with Esc.
         bool asked = false;
-        test::OnNextModal([&](QWidget*) {
+        test::OnNextModal([&](QWidget* dialog) {
             asked = true;
+            // The server sends a key to the window that holds the keyboard:
+            // on a busy machine the dialog is shown a while before it does.
+            EXPECT_TRUE(IdleUntil([&] {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(hand, &focus, &revert);
+                return focus == dialog->window()->winId();
+            }));
             tap({XK_Escape});
         });
         tap({XK_Control_L, XK_n});

@@ -21,7 +21,7 @@ _KEY_NAMES = {" ": "space", "/": "slash", ".": "period", "-": "minus", "_": "und
               "~": "asciitilde", ":": "colon", ",": "comma", "+": "plus", "=": "equal",
               "'": "apostrophe", "\n": "Return", "\t": "Tab"}
 _WM_STATE_NORMAL, _WM_STATE_ICONIC = 1, 3
-FOCUS_TIMEOUT = 2.0
+FOCUS_TIMEOUT = 10.0
 
 
 def _own_tables(init):
@@ -46,11 +46,13 @@ if not getattr(xprotocol.Display, "_own_tables", False):
 class Window:
     """A viewable top-level window: id, title, client geometry on the screen,
     pid (None when it names none), whether it is override-redirect (menus,
-    tool tips), and its first window type ("_NET_WM_WINDOW_TYPE_DIALOG" and
-    the like, "" for none)."""
+    tool tips), its first window type ("_NET_WM_WINDOW_TYPE_DIALOG" and the
+    like, "" for none) and whether it is modal (_NET_WM_STATE_MODAL, which
+    the toolkit sets before it maps the window)."""
 
-    def __init__(self, wid, name, x, y, width, height, popup, type_="", pid=None):
+    def __init__(self, wid, name, x, y, width, height, popup, type_="", pid=None, modal=False):
         self.id, self.name, self.popup, self.type, self.pid = wid, name, popup, type_, pid
+        self.modal = modal
         self.x, self.y, self.width, self.height = x, y, width, height
 
     def __repr__(self):
@@ -187,8 +189,10 @@ class Display:
             if name is None:
                 name = self._text(wid, "WM_NAME") or ""
             types = self._atoms_of(wid, "_NET_WM_WINDOW_TYPE")
+            modal = "_NET_WM_STATE_MODAL" in self._atoms_of(wid, "_NET_WM_STATE")
             found.append(Window(wid, name, -origin.x, -origin.y, geometry.width, geometry.height,
-                                bool(attrs.override_redirect), types[0] if types else "", owner))
+                                bool(attrs.override_redirect), types[0] if types else "", owner,
+                                modal))
         return found
 
     def frame_extents(self, window):

@@ -6,6 +6,7 @@ for when it runs out.
 
 import configparser
 import os
+import shutil
 import signal
 import subprocess
 import time
@@ -28,16 +29,19 @@ _CHOICES = ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
 
 
 def kind(window):
-    """What a window of the program is, by its title and type: "main",
-    "setup" (the new game's dialog), "message" (a message box), "file" (Open
-    and Save As), "about", "toolbar" (the tool bar floating in a window of
-    its own), "popup" (menus, tool tips) or "other" (e.g. a file dialog's own
-    question)."""
+    """What a window of the program is: "main", "setup" (the new game's
+    dialog), "message" (a message box), "file" (Open and Save As), "about",
+    "toolbar" (the tool bar floating in a window of its own), "popup" (menus,
+    tool tips) or "other" (e.g. a file dialog's own question). By what the
+    window is, not by the type hint toolkits give it differently (a floating
+    tool bar is a utility window in Qt 6.4, a tool bar in 6.8): every window
+    but the main one and the floating bar is modal, and those are told apart
+    by their titles."""
     if window.popup:
         return "popup"
     if window.name.startswith("Corvastin - "):
         return "main"
-    if window.type == "_NET_WM_WINDOW_TYPE_UTILITY":
+    if not window.modal:
         return "toolbar"
     if window.name == "Corvastin":
         return "message"
@@ -48,6 +52,21 @@ def kind(window):
     if window.name.startswith("バージョン情報"):
         return "about"
     return "other"
+
+
+def _reachable_by_anyone(path):
+    """Whether any user may run the file at `path`: every folder above it
+    searchable by others, and the file executable by them."""
+    if not os.stat(path).st_mode & 0o001:
+        return False
+    folder = os.path.dirname(path)
+    while True:
+        if not os.stat(folder).st_mode & 0o001:
+            return False
+        parent = os.path.dirname(folder)
+        if parent == folder:
+            return True
+        folder = parent
 
 
 def titled(title):
@@ -107,6 +126,13 @@ class Program:
             for sub in ("config", "runtime"):
                 os.chown(os.path.join(server.home, sub), user, user)
             os.chmod(server.home, 0o777)
+            if not _reachable_by_anyone(self.binary):
+                # A build in a private home (0700, as a clone in root's home
+                # is): the other user runs a copy from the scratch home.
+                folder = os.path.join(server.home, "bin")
+                os.makedirs(folder, mode=0o755, exist_ok=True)
+                self.binary = shutil.copy2(self.binary, folder)
+                os.chmod(self.binary, 0o755)
 
     @property
     def display(self):
