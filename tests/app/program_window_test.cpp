@@ -207,12 +207,12 @@ TEST_F(ProgramWindow, CtrlNTheMenuItemAndTheButtonEachClearTheBoardAndAskForOppo
         {"click on the menu item",
          [this] {
              QMenuBar* bar = frame->menuBar();
-             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().at(0)).center());
+             test::Click(bar, bar->actionGeometry(bar->actions().at(0)).center());
              QMenu* file = Popup(0);
              ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
              QAction* item = file->actions().at(0);
              ASSERT_EQ(item->text(), QStringLiteral("新規ゲーム(&N)"));
-             QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
+             test::Click(file, file->actionGeometry(item).center());
          }},
         {"tool-bar button", [this] { test::Click(toolButton); }},
     };
@@ -352,7 +352,7 @@ TEST_F(ProgramWindow, MenuPromptsAreTheProgramsStringsAndTheIdleTextComesBack)
 {
     EXPECT_EQ(Pane(), kIdle);
     QMenuBar* bar = frame->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().at(0)).center());
+    test::Click(bar, bar->actionGeometry(bar->actions().at(0)).center());
     QMenu* file = Popup(0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     EXPECT_EQ(Pane(), QString()) << "popup title";
@@ -363,7 +363,7 @@ TEST_F(ProgramWindow, MenuPromptsAreTheProgramsStringsAndTheIdleTextComesBack)
     } items[] = {{0, 1, kExitPrompt}, {0, 0, kNewPrompt}};
     for (const Item& item : items) {
         QMenu* menu = Popup(item.popup);
-        QTest::mouseMove(menu, menu->actionGeometry(menu->actions().at(item.index)).center());
+        test::MoveTo(menu, menu->actionGeometry(menu->actions().at(item.index)).center());
         EXPECT_EQ(Pane(), item.prompt);
     }
     // Right to Help: its one item is highlighted as it opens.

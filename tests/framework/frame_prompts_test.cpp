@@ -5,6 +5,7 @@
 
 #include "tests/framework/frame_fixture.h"
 #include "tests/framework/frame_targets.h"
+#include "tests/support/modal.h"
 #include "tests/support/trimmable_module.h"
 
 #include "framework/core/command_prompts.h"
@@ -136,7 +137,7 @@ TEST_F(FramePrompts, MenuHighlightsShowFirstLinesPopupTitleEmptiesClosingRestore
     QMenu* file = fileTitle->menu();
     QMenu* help = helpTitle->menu();
 
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileTitle).center());
+    test::Click(bar, bar->actionGeometry(fileTitle).center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     EXPECT_EQ(Pane(), QString()) << "popup title highlighted";
 
@@ -150,7 +151,7 @@ TEST_F(FramePrompts, MenuHighlightsShowFirstLinesPopupTitleEmptiesClosingRestore
     };
     for (const Case& c : items) {
         QAction* item = c.menu->actions().at(c.index);
-        QTest::mouseMove(c.menu, c.menu->actionGeometry(item).center());
+        test::MoveTo(c.menu, c.menu->actionGeometry(item).center());
         EXPECT_EQ(Pane(), QString::fromUtf8(c.prompt));
     }
 
@@ -164,10 +165,10 @@ TEST_F(FramePrompts, MenuHighlightsShowFirstLinesPopupTitleEmptiesClosingRestore
     EXPECT_EQ(Pane(), about);
     CloseWithTwoEscapes(help);
 
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(helpTitle).center());
+    test::Click(bar, bar->actionGeometry(helpTitle).center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     EXPECT_EQ(Pane(), QString());
-    QTest::mouseMove(help, help->actionGeometry(help->actions().at(0)).center());
+    test::MoveTo(help, help->actionGeometry(help->actions().at(0)).center());
     EXPECT_EQ(Pane(), about);
 
     CloseWithTwoEscapes(help);

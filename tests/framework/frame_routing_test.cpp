@@ -6,6 +6,7 @@
 
 #include "tests/framework/frame_fixture.h"
 #include "tests/framework/frame_targets.h"
+#include "tests/support/modal.h"
 #include "tests/support/trimmable_module.h"
 
 #include "framework/bars/menu_builder.h"
@@ -97,11 +98,10 @@ TEST_F(FrameRouting, MenuItemAcceleratorAndButtonReachTheViewsNewGame)
     // The menu item, picked with the mouse from the open popup.
     QMenu* file = frame->menuBar()->actions().at(0)->menu();
     ASSERT_NE(file, nullptr);
-    QTest::mouseClick(frame->menuBar(), Qt::LeftButton, {},
-                      frame->menuBar()->actionGeometry(frame->menuBar()->actions().at(0)).center());
+    test::Click(frame->menuBar(), frame->menuBar()->actionGeometry(frame->menuBar()->actions().at(0)).center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     QAction* item = file->actions().at(0);
-    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
+    test::Click(file, file->actionGeometry(item).center());
     EXPECT_EQ(view->NewGames(), 2);
 
     // The tool-bar button.

@@ -130,6 +130,13 @@ void DoubleClick(QWidget* widget, const QPoint& pos)
     QTest::mouseDClick(handle, Qt::LeftButton, {}, widget->mapTo(widget->window(), pos));
 }
 
+void MoveTo(QWidget* widget, const QPoint& pos)
+{
+    QWindow* handle = HandleOf(widget);
+    ASSERT_NE(handle, nullptr) << "the widget's window is not shown";
+    QTest::mouseMove(handle, widget->mapTo(widget->window(), pos));
+}
+
 void ClickButton(QWidget* window, const QString& text)
 {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {

@@ -44,6 +44,10 @@ void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 void Click(QWidget* widget);
 void Click(QWidget* widget, const QPoint& pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void DoubleClick(QWidget* widget, const QPoint& pos);
+// The pointer moved to `pos` in `widget`. Like the clicks, through the
+// widget's window, as the window system delivers it: a popup menu follows
+// only such a pointer in every Qt (6.8 ignores moves sent to the widget).
+void MoveTo(QWidget* widget, const QPoint& pos);
 
 // `text` without its mnemonic marks ("&&" stays as "&").
 QString WithoutMnemonic(QString text);
