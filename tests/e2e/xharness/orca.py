@@ -46,6 +46,9 @@ AddVoice "en" "MALE1" "en"
 AddVoice "ja" "MALE1" "ja"
 GenericLanguage "en" "en" "utf-8"
 GenericLanguage "ja" "ja" "utf-8"
+# Orca 48 in the C locale asks for the language "c"; a language without a
+# line of its own is recoded to ISO 8859-1, every Japanese letter a "?".
+GenericLanguage "c" "en" "utf-8"
 DefaultVoice "MALE1"
 """
 
