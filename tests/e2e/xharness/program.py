@@ -35,13 +35,14 @@ def kind(window):
     tool tips) or "other" (e.g. a file dialog's own question). By what the
     window is, not by the type hint toolkits give it differently (a floating
     tool bar is a utility window in Qt 6.4, a tool bar in 6.8): every window
-    but the main one and the floating bar is modal, and those are told apart
-    by their titles."""
+    but the main one and the floating bar is a dialog, modal (weston's
+    window manager drops that state, but keeps the dialog's type), and those
+    are told apart by their titles."""
     if window.popup:
         return "popup"
     if window.name.startswith("Corvastin - "):
         return "main"
-    if not window.modal:
+    if not window.modal and window.type != "_NET_WM_WINDOW_TYPE_DIALOG":
         return "toolbar"
     if window.name == "Corvastin":
         return "message"
