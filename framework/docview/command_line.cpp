@@ -78,4 +78,17 @@ void ParseCommandLine(const QStringList& arguments, CommandLineInfo& info)
     }
 }
 
+InfoRequest FindInfoRequest(const QStringList& arguments)
+{
+    for (const QString& arg : arguments) {
+        if (arg == QLatin1String("--"))
+            break;
+        if (arg == QLatin1String("--help"))
+            return InfoRequest::Help;
+        if (arg == QLatin1String("--version"))
+            return InfoRequest::Version;
+    }
+    return InfoRequest::None;
+}
+
 } // namespace fw

@@ -55,4 +55,11 @@ private:
 // Feeds every argument (without the program name) to `info` in order.
 void ParseCommandLine(const QStringList& arguments, CommandLineInfo& info);
 
+// The two questions a user types first at any command, answered before the
+// program starts: the first "--help" or "--version" (exactly so, before any
+// "--"). Every other argument, "-help" and "-v" among them, keeps its
+// meaning above.
+enum class InfoRequest { None, Help, Version };
+InfoRequest FindInfoRequest(const QStringList& arguments);
+
 } // namespace fw

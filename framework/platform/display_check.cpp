@@ -113,6 +113,11 @@ struct HeldMessage {
 // made, and the descriptor of the connection held open meanwhile.
 constexpr char kStartAgain[] = "CORVASTIN_START_AGAIN";
 constexpr int kMostStartsAgain = 2;
+// A launcher's startup notification: Qt takes the id out of the
+// environment once it has connected, and a start made again without it
+// would leave the launcher showing the program as starting until it gives
+// up.
+constexpr char kStartupId[] = "DESKTOP_STARTUP_ID";
 
 // The one watch there can be: the toolkit starts once a process.
 struct Watch {
@@ -121,6 +126,7 @@ struct Watch {
     char** argv = nullptr;
     int startsAgain = 0;
     int heldConnection = -1;
+    QByteArray startupId; // null when the launcher gave none
     QtMessageHandler previous = nullptr;
     std::vector<HeldMessage> held;
 };
@@ -157,6 +163,8 @@ void StartAgain()
     }
     const QByteArray value = QByteArray::number(g_watch->startsAgain + 1) + ':' + QByteArray::number(held);
     ::setenv(kStartAgain, value.constData(), 1);
+    if (!g_watch->startupId.isNull())
+        ::setenv(kStartupId, g_watch->startupId.constData(), 1);
     ::execv("/proc/self/exe", g_watch->argv);
 }
 
@@ -185,6 +193,8 @@ StartWatch::StartWatch(const QByteArray& xDisplay, const QString& cannotOpen, co
     g_watch->cannotOpen = (cannotOpen + QLatin1Char('\n')).toLocal8Bit();
     g_watch->cannotStart = (cannotStart + QLatin1Char('\n')).toLocal8Bit();
     g_watch->argv = argv;
+    if (const char* startupId = std::getenv(kStartupId))
+        g_watch->startupId = startupId;
     if (const char* again = std::getenv(kStartAgain)) {
         const QList<QByteArray> parts = QByteArray(again).split(':');
         g_watch->startsAgain = parts.value(0).toInt();

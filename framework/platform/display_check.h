@@ -74,7 +74,9 @@ QString CannotStart(const QByteArray& platform);
 // (a bare server resets when its last client leaves, and drops a client
 // that connects meanwhile): the program then starts again from `argv` (the
 // arguments main had), at most twice, holding a connection to the display
-// until the toolkit has its own, so that the server cannot reset again.
+// until the toolkit has its own, so that the server cannot reset again; the
+// launcher's startup id (DESKTOP_STARTUP_ID) goes along, whether or not Qt
+// had taken it already.
 class StartWatch {
 public:
     StartWatch(const QByteArray& xDisplay, const QString& cannotOpen, const QString& cannotStart,

@@ -3,6 +3,10 @@ manager: start-up, a game, the file commands, the recent-file list in the
 settings file, and the exit by the menu."""
 
 import os
+import re
+import shutil
+import subprocess
+import tempfile
 import time
 
 from xharness import CYAN, MAIN_SIZE, WHITE, YELLOW, YELLOW_WINS, case, titled, until
@@ -38,6 +42,23 @@ def starts_with_the_untitled_window_of_fixed_size_and_no_setup_dialog(p):
     assert not [w for w in p.windows() if w.name == "Dialog"], p.windows()
     p.shot("start")
     assert p.quit() == 0
+
+
+@case()
+def a_launchers_startup_notification_ends_when_the_main_window_shows(p):
+    """A desktop starting the program from its entry (StartupNotify=true)
+    hands it DESKTOP_STARTUP_ID and shows it starting (a busy pointer, a
+    dock's spinner) until the program sends "remove" with that id, which it
+    does once its window shows, and once only."""
+    listener = p.display.startup_messages()
+    startup_id = f"corvastin-e2e-{os.getpid()}_TIME0"
+    main = start_main(p, env={"DESKTOP_STARTUP_ID": startup_id})
+    removed = ("remove", {"ID": startup_id})
+    until(lambda: removed in listener.read(), what=f"the removal of the startup {startup_id}")
+    board_of(p, main)
+    assert p.quit() == 0
+    assert listener.read().count(removed) == 1, listener.read()
+    listener.close()
 
 
 # What the program itself asks the server and waits for at start-up: the
@@ -160,6 +181,37 @@ def a_file_named_on_the_command_line_opens_and_one_that_cannot_ends_with_a_failu
     p.shot("cannot-open")
     p.display.key("Return", box)
     assert p.finish() != 0
+
+
+@case(server=False)
+def help_and_version_answer_on_standard_output_with_no_display(p):
+    """--help and --version print and end with 0 before anything needs a
+    display, and touch nothing else (no settings are written); "--" makes
+    a later --help a file name again."""
+    home = tempfile.mkdtemp(prefix="corvastin-help-")
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"), LANG="C.UTF-8")
+
+    def run(*args):
+        return subprocess.run([p.binary, *args], env=env, cwd=home, capture_output=True,
+                              timeout=p.timeout, text=True)
+
+    for args in (["--help"], ["a-file", "-style", "fusion", "--help"]):
+        done = run(*args)
+        assert (done.returncode, done.stderr) == (0, ""), (args, done)
+        lines = done.stdout.splitlines()
+        assert lines[0] == "Usage: corvastin [OPTION]... [FILE]", (args, lines)
+        for option in ("--help", "--version", "/p FILE", "/dde", "-platform NAME", "Exit status"):
+            assert option in done.stdout, (option, done.stdout)
+    done = run("--version")
+    assert (done.returncode, done.stderr) == (0, ""), done
+    assert re.fullmatch(r"corvastin \d+(\.\d+)+\n", done.stdout), done.stdout
+    assert os.listdir(home) == [], os.listdir(home)
+
+    done = run("--", "--help")
+    assert done.returncode == 1 and "no display" in done.stderr, done
+    shutil.rmtree(home)
 
 
 @case()

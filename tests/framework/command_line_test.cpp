@@ -66,4 +66,30 @@ TEST(CommandLine, ADerivedRecordSeesEveryArgumentAndMayKnowMoreSwitches)
     EXPECT_EQ(info.seen, QStringList({"flag:mine", "/etc/x", "flag:p", "flag:q", "-z!"}));
 }
 
+TEST(CommandLine, HelpAndVersionAreAskedOnlyByTheirExactLongNamesBeforeTheEndOfSwitches)
+{
+    using fw::InfoRequest;
+    const struct {
+        const char* name;
+        QStringList arguments;
+        InfoRequest request;
+    } cases[] = {
+        {"nothing", {}, InfoRequest::None},
+        {"help", {"--help"}, InfoRequest::Help},
+        {"version", {"--version"}, InfoRequest::Version},
+        {"after a file and Qt's options", {"-style", "fusion", "f", "--version"}, InfoRequest::Version},
+        {"the first of the two wins", {"--version", "--help"}, InfoRequest::Version},
+        {"after -- it is a file name", {"--", "--help"}, InfoRequest::None},
+        {"one dash is an unknown switch, as before", {"-help"}, InfoRequest::None},
+        {"short forms are unknown switches, as before", {"-h", "-v", "-V"}, InfoRequest::None},
+        {"case counts", {"--HELP"}, InfoRequest::None},
+        {"a longer word is no request", {"--helpful", "--version=1"}, InfoRequest::None},
+        {"a slash switch is the framework's", {"/help"}, InfoRequest::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fw::FindInfoRequest(c.arguments), c.request);
+    }
+}
+
 } // namespace

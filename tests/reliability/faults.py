@@ -455,11 +455,17 @@ def bad_platforms_say_so_on_one_line(p):
 @case()
 def start_while_the_server_resets(p):
     """The server drops the first connection (as one that resets when its
-    last client left): the program starts all the same."""
+    last client left): the program starts all the same, and the start made
+    again still ends the launcher's startup notification."""
+    listener = p.display.startup_messages()
     proxy = p.server.proxy()
     proxy.drop(1)
-    p.start(env={"DISPLAY": proxy.name})
+    startup_id = f"corvastin-reset-{os.getpid()}_TIME0"
+    p.start(env={"DISPLAY": proxy.name, "DESKTOP_STARTUP_ID": startup_id})
     p.main()
+    until(lambda: ("remove", {"ID": startup_id}) in listener.read(),
+          what=f"the removal of the startup {startup_id}")
+    listener.close()
     p.new_game()
     quits(p)
 

@@ -7,6 +7,7 @@ Coordinates are screen pixels. A window's geometry is that of its client
 area, without a window manager's frame; `frame_extents` gives the frame.
 """
 
+import shlex
 import time
 
 from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
@@ -70,6 +71,54 @@ class Window:
     @property
     def centre(self):
         return self.x + self.width // 2, self.y + self.height // 2
+
+
+class StartupMessages:
+    """What a desktop's launcher hears of startup notification on the
+    server: each message goes to the root window's PropertyChange listeners
+    as a run of ClientMessages of 20 bytes, the first typed
+    _NET_STARTUP_INFO_BEGIN, the rest _NET_STARTUP_INFO, up to a NUL. A
+    connection of its own, listening from the moment it is made; read()
+    gives the messages complete so far, each (kind, {key: value}), such as
+    ("remove", {"ID": "…"})."""
+
+    def __init__(self, name):
+        self._d = xdisplay.Display(name)
+        self._d.screen().root.change_attributes(event_mask=X.PropertyChangeMask)
+        self._begin = self._d.intern_atom("_NET_STARTUP_INFO_BEGIN")
+        self._more = self._d.intern_atom("_NET_STARTUP_INFO")
+        self._d.sync()
+        self._partial = {}
+        self.messages = []
+
+    def close(self):
+        self._d.close()
+
+    @staticmethod
+    def _parse(text):
+        kind, _, rest = text.partition(":")
+        # Values may be quoted, with backslash escapes, as in a shell.
+        pairs = (word.partition("=") for word in shlex.split(rest))
+        return kind, {key: value for key, _, value in pairs}
+
+    def read(self):
+        while self._d.pending_events():
+            event = self._d.next_event()
+            if event.type != X.ClientMessage or event.client_type not in (self._begin, self._more):
+                continue
+            form, data = event.data
+            if form != 8:
+                continue
+            sender = event.window.id
+            if event.client_type == self._begin:
+                self._partial[sender] = b""
+            elif sender not in self._partial:
+                continue  # the rest of a message begun before we listened
+            self._partial[sender] += bytes(data)
+            if b"\0" in self._partial[sender]:
+                text = self._partial.pop(sender).split(b"\0", 1)[0]
+                self.messages.append(self._parse(text.decode("utf-8", "replace")))
+        return list(self.messages)
 
 
 class Display:
@@ -255,6 +304,11 @@ class Display:
         # answers with those alone.
         reply = self._d.res_query_client_ids([{"client": 0, "mask": res.LocalClientPIDMask}])
         return {pid for found in reply.ids for pid in found.value}
+
+    def startup_messages(self):
+        """A listener for startup notification (StartupMessages) on this
+        server, from now on."""
+        return StartupMessages(self.name)
 
     def focused(self):
         """The id of the window that has the keyboard focus."""
