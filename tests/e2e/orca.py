@@ -88,6 +88,7 @@ def _a_game_to_a_win(p, lang):
         assert listen.said("space") == "1列には置けません", listen.report()
         assert listen.said("Right") == "2列 25行", listen.report()
         assert listen.said("Left") == "1列 満杯", listen.report()
+        assert listen.said("Left") == "1列 左端", listen.report()
         assert listen.said("Right") == "2列 25行", listen.report()
         # Cyan stacks four in column 2, yellow three beside it in column 3.
         expected = [(("Return",), "2列 25行にシアン 黄色の番"), (("Right",), "3列 25行"),
@@ -98,12 +99,21 @@ def _a_game_to_a_win(p, lang):
                     (("space",), "3列 23行に黄色 シアンの番"), (("Left",), "2列 22行")]
         for keys, text in expected:
             assert listen.said(*keys) == text, listen.report()
-        # The winning block: who won, with the box's word.
+        # Down the column from the cursor's cell, each cell with what it
+        # holds, to the floor; the cursor stays where a block would go.
+        expected = [(("Down",), "2列 23行 シアン"), (("Down",), "2列 24行 シアン"),
+                    (("Down",), "2列 25行 シアン"), (("Down",), "2列 25行 下端")]
+        for keys, text in expected:
+            assert listen.said(*keys) == text, listen.report()
+        # The winning block: where it went and who won, with the box's word.
         won = listen.said("space")
-        assert "終了 シアンの勝ち" in won, listen.report()
+        assert "終了 2列 22行にシアン シアンの勝ち" in won, listen.report()
         p.shot("won-by-keys")
         listen.said("Return")
+        # The next game: cyan begins, and its first move says so.
         assert "2人対戦 シアンの番" in listen.said("Escape"), listen.report()
+        assert listen.said("Right") == "13列 25行", listen.report()
+        assert listen.said("space") == "13列 25行にシアン 黄色の番", listen.report()
 
         ours = [u for u in start + [u for _, said in listen.heard for u in said] if _OURS.search(u)]
         read_out = [u for u in ours if any(w in u for w in _READ_OUT)]
