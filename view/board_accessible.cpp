@@ -385,9 +385,42 @@ void Refused(CCorvastinView& view, int column)
     Tell(view, QStringLiteral("%1列には置けません").arg(column + 1), view.CursorCell());
 }
 
+void Reviewed(CCorvastinView& view, QPoint cell)
+{
+    Tell(view, QStringLiteral("%1 %2").arg(Place(cell.x(), cell.y()), ContentWords(view.m_board[cell.x()][cell.y()])),
+         cell);
+}
+
+void AtEdge(CCorvastinView& view, Edge edge, int row)
+{
+    const QPoint cursor = view.CursorCell();
+    if (cursor.x() < 0)
+        return;
+    switch (edge) {
+    case Edge::Left:
+        Tell(view, QStringLiteral("%1列 左端").arg(cursor.x() + 1), cursor);
+        break;
+    case Edge::Right:
+        Tell(view, QStringLiteral("%1列 右端").arg(cursor.x() + 1), cursor);
+        break;
+    case Edge::Top:
+    case Edge::Bottom: {
+        const QPoint cell(cursor.x(), row >= 0 ? row : cursor.y());
+        Tell(view, QStringLiteral("%1 %2").arg(Place(cell.x(), cell.y()), edge == Edge::Top ? QStringLiteral("上端") : QStringLiteral("下端")),
+             cell);
+        break;
+    }
+    }
+}
+
+QString StateWords(const CCorvastinView& view)
+{
+    return Description(view);
+}
+
 void StateChanged(CCorvastinView& view)
 {
-    if (!QAccessible::isActive())
+    if (!QAccessible::isActive() || view.hasFocus())
         return;
     QAccessibleEvent event(&view, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
@@ -395,7 +428,11 @@ void StateChanged(CCorvastinView& view)
 
 QString EndWords(const CCorvastinView& view)
 {
-    return QStringLiteral("終了 %1").arg(Description(view));
+    const QPoint block = view.WinningBlock();
+    if (view.Winner() < 0 || block.x() < 0)
+        return QStringLiteral("終了 %1").arg(Description(view));
+    return Spoken(QStringLiteral("終了 %1に%2 %3の勝ち")
+                      .arg(Place(block.x(), block.y()), ContentWords(view.Winner()), ContentWords(view.Winner())));
 }
 
 } // namespace board_access

@@ -26,6 +26,7 @@
 
 #include "game/board_state.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <array>
@@ -51,10 +52,23 @@ void CursorMoved(CCorvastinView& view);
 void Placed(CCorvastinView& view, int column, int row, int player);
 // A key asked for a block in `column`, which takes no more.
 void Refused(CCorvastinView& view, int column);
-// The turn or the winner has changed.
+// The review point has reached `cell` of the cursor's column: tells the
+// cell with what it holds ("12列 24行 シアン", "12列 20行 空き").
+void Reviewed(CCorvastinView& view, QPoint cell);
+// A key asked to go past an edge of the board: tells the edge, by the
+// cursor's column ("1列 左端", "25列 右端") or, up and down, by the cell
+// reviewed in `row` ("12列 1行 上端", "12列 25行 下端").
+enum class Edge { Left, Right, Top, Bottom };
+void AtEdge(CCorvastinView& view, Edge edge, int row = -1);
+// The turn or the winner as the board's description says it.
+QString StateWords(const CCorvastinView& view);
+// The turn or the winner has changed: tells a client that does not follow
+// the board's keyboard focus. The board, while it has the focus, tells by
+// the focus; a screen reader would be handed the board, not the words.
 void StateChanged(CCorvastinView& view);
-// What the box that ends a won game says to a listener: who won, with the
-// box's own word.
+// What the box that ends a won game says to a listener: where the winning
+// block went and who won, with the box's own word ("終了 2列 22行にシアン
+// シアンの勝ち").
 QString EndWords(const CCorvastinView& view);
 
 } // namespace board_access

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -127,15 +129,14 @@ void CCorvastinView::PlaceAt(QPoint point)
     // game like any other: leaving it unreported would be plainly wrong.
     const bool won = CheckFour(x / CELL_SIZE, y / CELL_SIZE);
     if (won) {
+        // The box says where the winning block went and who won, in one:
+        // a screen reader drops what was told just before a window opens.
         m_nWinner = CurrentPlayer();
-        board_access::StateChanged(*this);
-        // Who won is told before the box that ends the game.
-        board_access::Placed(*this, x / CELL_SIZE, y / CELL_SIZE, player);
+        m_winningBlock = QPoint(x / CELL_SIZE, y / CELL_SIZE);
         EndGame();
     }
     // After EndGame this is the new game's first increase: it opens at 4.
     ++g_nTurn;
-    board_access::StateChanged(*this);
     if (!won)
         board_access::Placed(*this, x / CELL_SIZE, y / CELL_SIZE, player);
 }
@@ -154,7 +155,6 @@ void CCorvastinView::OnFileNew()
     // player count.
     g_nTurn = 3;
     SetPlayersFromOpponent(dialog.m_nOpponent2);
-    board_access::StateChanged(*this);
 }
 
 void CCorvastinView::EndGame()
@@ -172,7 +172,33 @@ bool CCorvastinView::OnCmdMsg(unsigned id, bool run)
     static constexpr fw::CommandEntry<CCorvastinView> table[] = {
         {fw::ID_FILE_NEW, &CCorvastinView::OnFileNew},
     };
+    if (run && fw::Dispatch(*this, table, id, false)) {
+        Serve([this, id] { fw::Dispatch(*this, table, id, true); });
+        return true;
+    }
     return fw::Dispatch(*this, table, id, run) || View::OnCmdMsg(id, run);
+}
+
+void CCorvastinView::Serve(std::function<void()> handler)
+{
+    if (m_nHandling > 0) {
+        m_deferred.push_back(std::move(handler));
+        return;
+    }
+    const QString state = board_access::StateWords(*this);
+    ++m_nHandling;
+    handler();
+    while (!m_deferred.empty()) {
+        std::function<void()> next = std::move(m_deferred.front());
+        m_deferred.erase(m_deferred.begin());
+        next();
+    }
+    --m_nHandling;
+    // The turn or the winner told once, as they stand when all is done: a
+    // game begun by a won game's end passes through the command's opening
+    // turn to its own, and a screen reader would hear the first.
+    if (board_access::StateWords(*this) != state)
+        board_access::StateChanged(*this);
 }
 
 void CCorvastinView::ClearCells()
@@ -185,6 +211,7 @@ void CCorvastinView::ClearCells()
 void CCorvastinView::SetCursor(int column, bool tell)
 {
     m_nCursorColumn = column;
+    m_nReviewRow = -1;
     QPoint cell(-1, -1);
     if (column >= 0) {
         // The cell a click would fill, by the rules themselves; a full
@@ -212,17 +239,40 @@ void CCorvastinView::keyPressEvent(QKeyEvent* event)
     // With a modifier held a key is an accelerator's, or nobody's.
     constexpr Qt::KeyboardModifiers held =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if ((event->modifiers() & held) != 0) {
+    static constexpr int kBoardKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,    Qt::Key_Down,
+                                         Qt::Key_Home, Qt::Key_End,   Qt::Key_Space, Qt::Key_Return,
+                                         Qt::Key_Enter};
+    if ((event->modifiers() & held) != 0 || std::find(std::begin(kBoardKeys), std::end(kBoardKeys), event->key())
+                                                == std::end(kBoardKeys)) {
         View::keyPressEvent(event);
         return;
     }
+    event->accept();
+    Serve([this, key = event->key(), repeat = event->isAutoRepeat()] { BoardKey(key, repeat); });
+}
+
+void CCorvastinView::BoardKey(int key, bool autoRepeat)
+{
     const bool shown = m_nCursorColumn >= 0;
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Left:
-        SetCursor(shown ? std::max(m_nCursorColumn - 1, 0) : kMiddleColumn);
+        if (shown && m_nCursorColumn == 0)
+            board_access::AtEdge(*this, board_access::Edge::Left);
+        else
+            SetCursor(shown ? m_nCursorColumn - 1 : kMiddleColumn);
         break;
     case Qt::Key_Right:
-        SetCursor(shown ? std::min(m_nCursorColumn + 1, m_nWidth - 1) : kMiddleColumn);
+        if (shown && m_nCursorColumn == m_nWidth - 1)
+            board_access::AtEdge(*this, board_access::Edge::Right);
+        else
+            SetCursor(shown ? m_nCursorColumn + 1 : kMiddleColumn);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Along the cursor's column; with no cursor shown there is none,
+        // and the board stays as it looks.
+        if (shown)
+            Review(key == Qt::Key_Up ? -1 : 1);
         break;
     case Qt::Key_Home:
         SetCursor(0);
@@ -234,7 +284,7 @@ void CCorvastinView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // A key held down is one click, not a row of them.
-        if (event->isAutoRepeat())
+        if (autoRepeat)
             break;
         if (!shown) {
             SetCursor(kMiddleColumn);
@@ -253,16 +303,31 @@ void CCorvastinView::keyPressEvent(QKeyEvent* event)
             SetCursor(m_nCursorColumn, false);
         break;
     default:
-        View::keyPressEvent(event);
+        break;
+    }
+}
+
+void CCorvastinView::Review(int step)
+{
+    const int from = m_nReviewRow >= 0 ? m_nReviewRow : m_cursorCell.y();
+    const int to = from + step;
+    if (to < 0 || to >= m_nHeight) {
+        board_access::AtEdge(*this, step < 0 ? board_access::Edge::Top : board_access::Edge::Bottom,
+                             from);
         return;
     }
-    event->accept();
+    m_nReviewRow = to;
+    board_access::Reviewed(*this, QPoint(m_nCursorColumn, to));
 }
 
 void CCorvastinView::mousePressEvent(QMouseEvent* event)
 {
-    SetCursor(-1);
-    View::mousePressEvent(event);
+    // A copy: the press may be served after this call has returned.
+    std::shared_ptr<QMouseEvent> press(static_cast<QMouseEvent*>(event->clone()));
+    Serve([this, press] {
+        SetCursor(-1);
+        View::mousePressEvent(press.get());
+    });
 }
 
 #include "moc_corvastin_view.cpp"

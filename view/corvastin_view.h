@@ -21,7 +21,8 @@
 // over a board that is already on the screen.
 //
 // The keyboard plays as the mouse does. Left and Right (Home, End) choose a
-// column, and a cursor outlines the cell of it that a block can go to, the
+// column (Up and Down review its cells one by one, for assistive
+// technology; nothing shows), and a cursor outlines the cell of it that a block can go to, the
 // one above its top block (the top cell, for a full column), in the colour of
 // the player whose turn it is; Space or Enter is a click in that cell. The
 // cursor shows with the first of these keys (Left and Right in the middle
@@ -38,6 +39,9 @@
 #include "game/board_state.h"
 
 #include <QPoint>
+
+#include <functional>
+#include <vector>
 
 class CCorvastinView : public fw::View, public CBoardState {
     Q_OBJECT
@@ -72,12 +76,28 @@ public:
     // The player whose line has ended the game, until the next one begins;
     // -1 while a game is in play.
     int Winner() const { return m_nWinner; }
+    // The cell of the block that won, while Winner() is set.
+    QPoint WinningBlock() const { return m_winningBlock; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Runs `handler` now, or, while a handler of the board is running (a
+    // click's placement with the box and the next game's dialog inside it,
+    // a new game with its dialog), once that one has returned. A modal
+    // window's loop goes on delivering what came in with the event that
+    // closed it before its exec() returns (with assistive technology on,
+    // Qt hands every key back through the event queue, so a burst of input
+    // lands there): served at once, a click or a new game would run inside
+    // the handler that is ending a game.
+    void Serve(std::function<void()> handler);
+    // Up or Down: the review point one cell along the cursor's column.
+    void Review(int step);
+    // A key of the board's own, as it is served.
+    void BoardKey(int key, bool autoRepeat);
+
     // The cursor in `column`, at its cell as the board now stands; -1 hides
     // it. With `tell`, assistive technology hears of a new cell.
     void SetCursor(int column, bool tell = true);
@@ -86,5 +106,11 @@ private:
 
     int m_nCursorColumn = -1;
     QPoint m_cursorCell{-1, -1};
+    // The cell Up and Down have reached in the cursor's column; -1 while
+    // they have not moved it off the cursor's cell.
+    int m_nReviewRow = -1;
     int m_nWinner = -1;
+    QPoint m_winningBlock{-1, -1};
+    int m_nHandling = 0;
+    std::vector<std::function<void()>> m_deferred;
 };

@@ -1,10 +1,14 @@
 #include "framework/bars/menu_builder.h"
 
+#include "framework/bars/menu_access.h"
 #include "framework/core/idle_update.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 
 namespace fw {
@@ -80,19 +84,95 @@ std::optional<Qt::Key> VirtualKey(std::uint16_t vk)
     }
 }
 
+// A menu bar that always gives the keyboard back to the window. Qt's bar,
+// entered from the keyboard, remembers the widget that had the focus and
+// gives it back when it is left; but a popup opened by its letter while the
+// bar already holds the keyboard (Alt+F, Esc, Alt+H) makes it remember
+// itself, and after the last Esc the window's own widgets hear no key until
+// Tab. This bar follows the window's last focus outside the menus itself
+// and, once it has left its keyboard mode (no item current, no popup open)
+// still holding the focus, hands it back.
+//
+// F10 opens the first popup with its first item current, as the menu key
+// of the desktops' programs does.
+class MenuBar : public QMenuBar {
+public:
+    MenuBar()
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr && now != this && qobject_cast<QMenu*>(now) == nullptr
+                && now->window() == window())
+                m_returnTo = now;
+        });
+    }
+
+    void OpenByKey()
+    {
+        const QList<QAction*> items = actions();
+        for (QAction* item : items) {
+            if (!item->isVisible() || !item->isEnabled() || item->isSeparator())
+                continue;
+            setActiveAction(item);
+            if (QMenu* popup = item->menu()) {
+                for (QAction* first : popup->actions()) {
+                    if (first->isVisible() && first->isEnabled() && !first->isSeparator()) {
+                        popup->setActiveAction(first);
+                        break;
+                    }
+                }
+            }
+            return;
+        }
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMenuBar::event(event);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonRelease:
+        case QEvent::FocusIn:
+            GiveBack();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    void GiveBack()
+    {
+        if (!hasFocus() || activeAction() != nullptr || QApplication::activePopupWidget() != nullptr)
+            return;
+        if (m_returnTo != nullptr && m_returnTo->isVisible() && m_returnTo->isEnabled()
+            && m_returnTo->window() == window())
+            m_returnTo->setFocus(Qt::MenuBarFocusReason);
+    }
+
+    QPointer<QWidget> m_returnTo;
+};
+
 } // namespace
 
 QMenuBar* BuildMenuBar(const rc::Menu& menu, QWidget* parent)
 {
+    InstallMenuAccess();
     // Where the session offers a global menu, Qt would hand the bar to it
     // (and hide it in the window, whose client takes its height). Made
     // without a parent and kept in the window before it has one, it never
     // reaches that menu.
-    auto* bar = new QMenuBar;
+    auto* bar = new MenuBar;
     bar->setNativeMenuBar(false);
     if (parent != nullptr) {
         bar->setParent(parent);
         bar->setVisible(true);
+        auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), parent);
+        menuKey->setContext(Qt::WindowShortcut);
+        QObject::connect(menuKey, &QShortcut::activated, bar, &MenuBar::OpenByKey);
     }
     std::size_t pos = 0;
     AddLevel(menu.items, pos, bar, nullptr);

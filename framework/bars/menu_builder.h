@@ -22,7 +22,10 @@ class QWidget;
 namespace fw {
 
 // A menu bar holding the popups and items of `menu`, in template order,
-// drawn in its window on every desktop (never in a global menu).
+// drawn in its window on every desktop (never in a global menu). F10 in
+// `parent`'s window opens its first popup; after any round of its menus it
+// gives the keyboard back to the widget of the window that had it; its
+// items are spoken without their mnemonics' brackets (menu_access.h).
 QMenuBar* BuildMenuBar(const rc::Menu& menu, QWidget* parent);
 
 // The Qt key of one accelerator entry: a virtual-key code with the Shift,

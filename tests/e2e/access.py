@@ -54,8 +54,9 @@ def a_screen_reader_reads_the_board_and_follows_a_game_played_by_keys(p):
               if node.getRoleName() == "label"]
     p.shot("won-by-keys")
     assert winner == "黄色の勝ち ", winner
-    # The box shows "終了"; to a listener it also says who won.
-    assert "終了 黄色の勝ち " in spoken, spoken
+    # The box shows "終了"; to a listener it also says where the winning
+    # block went and who won.
+    assert "終了 13列 22行に黄色 黄色の勝ち " in spoken, spoken
     p.answer(lambda w: w.id == box.id, "Return", what="the box 終了")
     p.answer("setup", "Escape", what="the next setup dialog")
     reader.wait(lambda: reader.fresh(board).description == "2人対戦 シアンの番 ", "the next game's turn")

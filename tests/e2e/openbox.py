@@ -140,3 +140,46 @@ def the_setup_dialog_opens_centred_over_the_main_window_with_the_focus_on_game_s
     p.answer("message", "Return")
     p.answer("setup", "Escape", what="the setup dialog")
     assert p.quit() == 0
+
+
+@case(wm="openbox")
+def the_board_takes_the_keys_after_any_round_of_the_menus(p):
+    # Each round ends with the menus closed; Space then sets a block where
+    # the cursor marks, one higher in the same column each time.
+    rounds = [
+        ("alt+f", "Escape", "Escape"),
+        ("alt+f", "Escape", "alt+h", "Escape", "Escape"),
+        ("F10", "Escape", "Escape"),
+        ("F10", "Right", "Escape", "Escape"),
+        ("alt+h", "Left", "Escape", "Escape"),
+    ]
+    p.start()
+    main = p.main(focus=True)
+    board = p.board(main)
+    p.new_game(main)
+    until(lambda: p.display.focused() == main.id, what="the keyboard back in the main window")
+    p.display.key("Right", main)
+    for number, keys in enumerate(rounds):
+        popup = False
+        for key in keys:
+            opens = key in ("alt+f", "alt+h", "F10")
+            p.display.key(key, main if opens else None)
+            if opens:
+                p.wait_for("popup", what=f"the menu after {key}")
+                popup = True
+            elif key == "Escape" and popup:
+                p.wait_gone("popup", what="the menu closed")
+                popup = False
+        p.display.key("space", main)
+        p.drawn(main, board, (12, 24 - number))
+
+
+@case(wm="openbox")
+def f10_opens_the_file_menu_with_its_first_item_current(p):
+    p.start()
+    main = p.main(focus=True)
+    p.board(main)
+    p.display.key("F10", main)
+    p.wait_for("popup", what="the file menu")
+    p.display.key("Return")
+    p.wait_for("setup", what="the setup dialog of 新規ゲーム")

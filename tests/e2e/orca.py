@@ -25,8 +25,15 @@ _READ_OUT = ("テン", "ピリオド", "コロン", "、", "comma", "dot")
 _OURS = re.compile(r"列|行|盤面|人対戦|の番|勝ち|相手|なし|置けません")
 
 
+def words(utterances):
+    """What was said, as one text: Orca 43 says a table and its description
+    as two utterances, Orca 48 as one, and a player hears the same words."""
+    return " ".join(u for u in utterances if not _KEY_ECHO.fullmatch(u))
+
+
 class Listener:
-    """Keys to the program, and what Orca says after each once it is quiet."""
+    """Keys to the program, and what Orca says after each once it is quiet:
+    the words of all its utterances after the first key, joined."""
 
     def __init__(self, p, orca):
         self.p, self.orca, self.heard = p, orca, []
@@ -35,10 +42,9 @@ class Listener:
         mark = self.orca.mark()
         for key in keys:
             self.p.display.key(key, window)
-        said = [u for u in self.orca.quiet(mark, **({"quiet": quiet} if quiet else {}))
-                if not _KEY_ECHO.fullmatch(u)]
+        said = self.orca.quiet(mark, **({"quiet": quiet} if quiet else {}))
         self.heard.append((" ".join(keys), said))
-        return said
+        return words(said)
 
     def report(self):
         return "\n".join(f"{keys}: {said}" for keys, said in self.heard)
@@ -54,52 +60,60 @@ def _a_game_to_a_win(p, lang):
         main = p.main(focus=True)
         p.board(main)
         start = orca.quiet(mark)
-        assert "盤面" in start and "2人対戦 黄色の番" in start, start
+        assert "盤面" in words(start) and "2人対戦 黄色の番" in words(start), start
 
         # The setup dialog: the lists by their labels; the first Down says
         # the entry it chose, entering a list again its chosen entry.
         p.press_until(main, "ctrl+n", "setup", "the setup dialog")
         orca.quiet(mark)
-        first = listen.said("Tab")
-        assert any(u.startswith("相手") and u.endswith("1") for u in first), first
-        assert listen.said("Down") == ["人"], listen.report()
-        second = listen.said("Tab")
-        assert any(u.startswith("相手") and u.endswith("2") for u in second), second
-        assert listen.said("Down") == ["なし"], listen.report()
-        assert listen.said("shift+Tab")[-1] == "人", listen.report()
+        assert re.search(r"相手 ?[1１]", listen.said("Tab")), listen.report()
+        assert listen.said("Down") == "人", listen.report()
+        assert re.search(r"相手 ?[2２]", listen.said("Tab")), listen.report()
+        assert listen.said("Down") == "なし", listen.report()
+        assert listen.said("shift+Tab").endswith("人"), listen.report()
         assert "2人対戦 黄色の番" in listen.said("Escape"), listen.report()
 
         # The cursor says the one cell it marks; a placement where the block
         # went and whose turn it is now. Column 1 is filled to the top, the
         # players taking turns, and takes no more.
-        expected = [(("Home",), ["1列 25行"]), (("space",), ["1列 25行に黄色 シアンの番"]),
-                    (("Right",), ["2列 25行"]), (("Left",), ["1列 24行"])]
-        for keys, words in expected:
-            assert listen.said(*keys) == words, listen.report()
+        expected = [(("Home",), "1列 25行"), (("space",), "1列 25行に黄色 シアンの番"),
+                    (("Right",), "2列 25行"), (("Left",), "1列 24行")]
+        for keys, text in expected:
+            assert listen.said(*keys) == text, listen.report()
         # Key by key: Qt hands every key to the screen reader first, and
         # keys sent faster than it answers are lost.
         for _ in range(24):
             listen.said("space", quiet=0.3)
-        assert listen.heard[-1][1] == ["1列 1行に黄色 シアンの番"], listen.report()
-        assert listen.said("space") == ["1列には置けません"], listen.report()
-        assert listen.said("Right") == ["2列 25行"], listen.report()
-        assert listen.said("Left") == ["1列 満杯"], listen.report()
-        assert listen.said("Right") == ["2列 25行"], listen.report()
+        assert words(listen.heard[-1][1]) == "1列 1行に黄色 シアンの番", listen.report()
+        assert listen.said("space") == "1列には置けません", listen.report()
+        assert listen.said("Right") == "2列 25行", listen.report()
+        assert listen.said("Left") == "1列 満杯", listen.report()
+        assert listen.said("Left") == "1列 左端", listen.report()
+        assert listen.said("Right") == "2列 25行", listen.report()
         # Cyan stacks four in column 2, yellow three beside it in column 3.
-        expected = [(("Return",), ["2列 25行にシアン 黄色の番"]), (("Right",), ["3列 25行"]),
-                    (("space",), ["3列 25行に黄色 シアンの番"]), (("Left",), ["2列 24行"]),
-                    (("space",), ["2列 24行にシアン 黄色の番"]), (("Right",), ["3列 24行"]),
-                    (("space",), ["3列 24行に黄色 シアンの番"]), (("Left",), ["2列 23行"]),
-                    (("space",), ["2列 23行にシアン 黄色の番"]), (("Right",), ["3列 23行"]),
-                    (("space",), ["3列 23行に黄色 シアンの番"]), (("Left",), ["2列 22行"])]
-        for keys, words in expected:
-            assert listen.said(*keys) == words, listen.report()
-        # The winning block: who won, with the box's word.
+        expected = [(("Return",), "2列 25行にシアン 黄色の番"), (("Right",), "3列 25行"),
+                    (("space",), "3列 25行に黄色 シアンの番"), (("Left",), "2列 24行"),
+                    (("space",), "2列 24行にシアン 黄色の番"), (("Right",), "3列 24行"),
+                    (("space",), "3列 24行に黄色 シアンの番"), (("Left",), "2列 23行"),
+                    (("space",), "2列 23行にシアン 黄色の番"), (("Right",), "3列 23行"),
+                    (("space",), "3列 23行に黄色 シアンの番"), (("Left",), "2列 22行")]
+        for keys, text in expected:
+            assert listen.said(*keys) == text, listen.report()
+        # Down the column from the cursor's cell, each cell with what it
+        # holds, to the floor; the cursor stays where a block would go.
+        expected = [(("Down",), "2列 23行 シアン"), (("Down",), "2列 24行 シアン"),
+                    (("Down",), "2列 25行 シアン"), (("Down",), "2列 25行 下端")]
+        for keys, text in expected:
+            assert listen.said(*keys) == text, listen.report()
+        # The winning block: where it went and who won, with the box's word.
         won = listen.said("space")
-        assert "終了 シアンの勝ち" in won, listen.report()
+        assert "終了 2列 22行にシアン シアンの勝ち" in won, listen.report()
         p.shot("won-by-keys")
         listen.said("Return")
+        # The next game: cyan begins, and its first move says so.
         assert "2人対戦 シアンの番" in listen.said("Escape"), listen.report()
+        assert listen.said("Right") == "13列 25行", listen.report()
+        assert listen.said("space") == "13列 25行にシアン 黄色の番", listen.report()
 
         ours = [u for u in start + [u for _, said in listen.heard for u in said] if _OURS.search(u)]
         read_out = [u for u in ours if any(w in u for w in _READ_OUT)]
@@ -134,7 +148,7 @@ def orca_started_after_the_program_finds_it(p):
     try:
         listen = Listener(p, orca)
         orca.quiet(0)
-        assert listen.said("Right") == ["13列 25行"], listen.report()
-        assert listen.said("space") == ["13列 25行に黄色 シアンの番"], listen.report()
+        assert listen.said("Right") == "13列 25行", listen.report()
+        assert listen.said("space") == "13列 25行に黄色 シアンの番", listen.report()
     finally:
         orca.stop()

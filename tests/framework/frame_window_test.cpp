@@ -6,6 +6,7 @@
 #include "tests/framework/frame_targets.h"
 #include "tests/support/trimmable_module.h"
 
+#include "framework/bars/menu_access.h"
 #include "framework/core/constants.h"
 #include "framework/core/resources.h"
 
@@ -170,6 +171,36 @@ TEST_F(FrameWindowTest, EveryPartOfTheToolBarHasANameForAssistiveTechnology)
         SCOPED_TRACE(testing::Message() << "part " << i << ", role " << part->role());
         EXPECT_FALSE(part->text(QAccessible::Name).isEmpty());
     }
+}
+
+TEST_F(FrameWindowTest, MenuItemsAreSpokenWithoutTheirMnemonicsBracketsAndShownWithThem)
+{
+    // Through Qt's own tree of the bar and its popups, as a screen reader
+    // walks it; the texts shown keep their "(&N)".
+    ASSERT_TRUE(Load());
+    Show();
+    auto* bar = qobject_cast<QMenuBar*>(frame->menuWidget());
+    ASSERT_NE(bar, nullptr);
+    QAccessibleInterface* barAccess = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(barAccess, nullptr);
+    QStringList spoken, shown;
+    for (int i = 0; i < barAccess->childCount(); ++i) {
+        QAccessibleInterface* title = barAccess->child(i);
+        spoken << title->text(QAccessible::Name).trimmed();
+        auto* action = qobject_cast<QAction*>(title->object());
+        ASSERT_NE(action, nullptr);
+        shown << action->text();
+        if (QMenu* popup = action->menu()) {
+            QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(popup);
+            for (int j = 0; j < menu->childCount(); ++j) {
+                spoken << menu->child(j)->text(QAccessible::Name).trimmed();
+                shown << qobject_cast<QAction*>(menu->child(j)->object())->text();
+            }
+        }
+    }
+    EXPECT_EQ(spoken, (QStringList{"ファイル", "新規ゲーム", "終了", "ヘルプ", "バージョン情報"}));
+    EXPECT_EQ(shown, (QStringList{"ファイル(&F)", "新規ゲーム(&N)", "終了(&X)", "ヘルプ(&H)", "バージョン情報 (&A)"}));
+    EXPECT_EQ(fw::SpokenMenuText("A&&B &Open"), "A&B Open");
 }
 
 TEST_F(FrameWindowTest, ToolBarDraggedToTheLeftEdgeTurnsVerticalAndTheViewNarrows)

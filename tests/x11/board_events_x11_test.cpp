@@ -11,6 +11,10 @@
 #include "tests/view/game_fixture.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -118,10 +122,12 @@ TEST_F(BoardEventsX11, ThePlacedBlockTheCursorAndTheTurnAreTold)
     // The focus goes to what there is to say: the cell the cursor marks.
     EXPECT_EQ(told, std::vector<Told>{Cell(QAccessible::Focus, "13列 25行 ")});
 
+    // The turn goes with the placement's words, and only there: the board
+    // has the focus, and a description change would hand a screen reader
+    // the board in place of words, or say the turn a second time.
     told.clear();
     Press(Qt::Key_Space);
     EXPECT_EQ(told, (std::vector<Told>{Cell(QAccessible::NameChanged, "13列 25行 黄色 "),
-                                       BoardSays("2人対戦 シアンの番 "),
                                        Cell(QAccessible::Focus, "13列 25行に黄色 シアンの番 ")}));
 
     // A click is the same placement, told the same way; the cursor goes
@@ -129,7 +135,6 @@ TEST_F(BoardEventsX11, ThePlacedBlockTheCursorAndTheTurnAreTold)
     told.clear();
     ClickCell(3, 24);
     EXPECT_EQ(told, (std::vector<Told>{Cell(QAccessible::NameChanged, "4列 25行 シアン "),
-                                       BoardSays("2人対戦 黄色の番 "),
                                        Cell(QAccessible::Focus, "4列 25行にシアン 黄色の番 ")}));
 
     // A refused placement tells nothing.
@@ -144,23 +149,70 @@ TEST_F(BoardEventsX11, TheEndOfAGameIsToldBeforeItsBoxAndTheClearedCellsAfter)
     KeysUpToAWin();
     told.clear();
     std::vector<Told> beforeBox;
+    QString boxSays;
     test::OnNextModal([&](QWidget* box) {
         beforeBox = told;
         told.clear();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            boxSays = label->accessibleName();
         AnswerSetup(0, {}, box);
         test::ClickButton(box, QStringLiteral("OK"));
     });
     Press(Qt::Key_Space);
-    EXPECT_EQ(beforeBox, (std::vector<Told>{Cell(QAccessible::NameChanged, "1列 22行 黄色 "),
-                                            BoardSays("黄色の勝ち "),
-                                            Cell(QAccessible::Focus, "1列 22行に黄色 黄色の勝ち ")}));
-    // All seven blocks go, each told once; then the new game's turn.
+    // The box says it all, where the block went and who won: a screen
+    // reader drops words told just before a window opens.
+    EXPECT_EQ(beforeBox, (std::vector<Told>{Cell(QAccessible::NameChanged, "1列 22行 黄色 ")}));
+    EXPECT_EQ(boxSays, QStringLiteral("終了 1列 22行に黄色 黄色の勝ち "));
+    // All seven blocks go, each told once; then the new game's turn, once,
+    // as it stands after the whole end of the game (not the command's
+    // opening turn on the way).
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), BoardSays("2人対戦 シアンの番 "));
-    int emptied = 0;
-    for (const Told& t : told)
+    int emptied = 0, turns = 0;
+    for (const Told& t : told) {
         emptied += t.type == QAccessible::NameChanged && t.name.endsWith(QStringLiteral("空き "));
+        turns += t.type == QAccessible::DescriptionChanged;
+    }
     EXPECT_EQ(emptied, 7);
+    EXPECT_EQ(turns, 1);
+}
+
+TEST_F(BoardEventsX11, WhatComesAsTheNextGamesDialogClosesIsServedAfterTheHandlerThatEndedTheGame)
+{
+    // Qt's accessibility bridge hands every key back through the event
+    // queue; what came in behind it is delivered in the same turn of the
+    // dialog's loop, before the dialog's exec() has returned into the
+    // handler of the winning key. Here: Esc for the next game's dialog, a
+    // click in column 6 and the new-game command, queued together.
+    StartGame(0);
+    KeysUpToAWin(); // yellow wins with the next Space
+    const QPoint at(20 * 5 + 10, 20 * 24 + 10);
+    test::OnNextModal([&](QWidget* box) {
+        test::OnNextModal(
+            [&](QWidget* dialog) {
+                QWidget* focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
+                QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                QCoreApplication::postEvent(view.get(), new QMouseEvent(QEvent::MouseButtonPress, at, view->mapToGlobal(at),
+                                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                QMetaObject::invokeMethod(
+                    view.get(), [this] { view->OnCmdMsg(fw::ID_FILE_NEW, true); }, Qt::QueuedConnection);
+                AnswerSetup(kCancel, {}, dialog); // the command's own dialog
+            },
+            5000, box);
+        test::ClickButton(box, QStringLiteral("OK"));
+    });
+    told.clear();
+    Press(Qt::Key_Space);
+    // The won game's handler ran to its end (the next game at 4: cyan's
+    // turn), then the click (cyan's block), then the command: a new game
+    // at 3, on an empty board, yellow to begin.
+    bool cyanPlaced = false;
+    for (const Told& t : told)
+        cyanPlaced = cyanPlaced || (t.type == QAccessible::NameChanged && t.name == QStringLiteral("6列 25行 シアン "));
+    EXPECT_TRUE(cyanPlaced);
+    EXPECT_EQ(view->m_board[5][24], CELL_EMPTY);
+    EXPECT_EQ(g_nTurn, 3);
+    EXPECT_EQ(view->CurrentPlayer(), 1);
 }
 
 } // namespace

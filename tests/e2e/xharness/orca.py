@@ -19,18 +19,21 @@ The sound goes nowhere (an ALSA null device), so no sound card is needed.
 
 Orca's debug log (`orca-debug.log` in `log_dir`) says, for each
 utterance, "SPEECH OUTPUT: '...'", and names the events it drops or fails
-on: the place to look when a case fails. Only one Orca runs per user: an
-Orca of the harness holds a lock file while it runs, and another waits.
+on: the place to look when a case fails.
+
+Orca refuses to start while another Orca of the same user runs anywhere on
+the machine (it looks for one by user and name among all processes). So
+Orca and speech-dispatcher each run in a PID namespace of their own, with a
+/proc of their own: a player's own Orca, or the cases of another checkout,
+are not there to be found, and the cases may run side by side.
 """
 
-import fcntl
 import os
+import signal
 import subprocess
-import tempfile
 import time
 
 from .program import TIMEOUT, until
-from .server import stop_process
 
 # Each utterance gets a line: a newline inside one becomes a space.
 _SYNTH = """GenericExecuteSynth "printf '%s\\\\n' \\"$DATA\\" | tr '\\\\n' ' ' >> '{said}'; echo >> '{said}'"
@@ -70,8 +73,44 @@ DefaultModule generic
 """
 
 QUIET = 1.0
-# Held while an Orca of the harness runs.
-_LOCK = os.path.join(tempfile.gettempdir(), f"corvastin-orca-{os.getuid()}.lock")
+# What Orca says, and ends with, when it finds another Orca of its user.
+_REFUSAL = "Another screen reader process is already running"
+
+
+def _alone():
+    """The command prefix that runs a process as the first one of a PID
+    namespace with a fresh /proc, as the same user: root may make one
+    directly, anyone else in a user namespace that maps the user to itself
+    (so the session bus still knows the caller's uid). --kill-child: should
+    the harness die, what runs in it dies too."""
+    private = ["--pid", "--fork", "--mount-proc", "--kill-child"]
+    if os.geteuid() != 0:
+        private = ["--map-current-user"] + private
+    return ["unshare"] + private + ["--"]
+
+
+def _stop_alone(process, timeout=5.0):
+    """Ends a process started behind _alone(). unshare neither passes a
+    SIGTERM on nor ends on one: the namespace's first process gets it (Orca
+    and speech-dispatcher end cleanly on it, their logs written out), and
+    SIGKILL to unshare, which takes the namespace with it, is the fallback."""
+    if process is None or process.poll() is not None:
+        return
+    try:
+        with open(f"/proc/{process.pid}/task/{process.pid}/children") as f:
+            children = [int(pid) for pid in f.read().split()]
+    except OSError:
+        children = []
+    for pid in children:
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    try:
+        process.wait(timeout if children else 0)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def _locale_exists(name):
@@ -91,7 +130,7 @@ class Orca:
         self.said_file = os.path.join(log_dir, "orca-said.txt")
         self.debug_file = os.path.join(log_dir, "orca-debug.log")
         self.process = self._speechd = None
-        self._log = self._lock = None
+        self._log = None
 
     def _configure(self):
         home = self.server.home
@@ -134,18 +173,6 @@ class Orca:
         return self
 
     def _start(self):
-        # Orca refuses to start while another Orca of the same user runs,
-        # in any session: runs of the tests side by side take turns.
-        self._lock = open(_LOCK, "a")
-        deadline = time.monotonic() + 10 * self.timeout
-        while True:
-            try:
-                fcntl.flock(self._lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                break
-            except BlockingIOError:
-                if time.monotonic() > deadline:
-                    raise TimeoutError("another Orca of this user kept running") from None
-                time.sleep(0.2)
         for path in (self.said_file, self.debug_file):
             if os.path.exists(path):
                 os.remove(path)
@@ -155,7 +182,7 @@ class Orca:
         socket = os.path.join(self.server.home, "runtime", "speech-dispatcher", "speechd.sock")
         os.makedirs(os.path.dirname(socket), exist_ok=True)
         self._speechd = subprocess.Popen(
-            ["speech-dispatcher", "--run-single", "--communication-method", "unix_socket",
+            _alone() + ["speech-dispatcher", "--run-single", "--communication-method", "unix_socket",
              "--socket-path", socket, "--timeout", "0",
              "--config-dir", os.path.join(self.server.home, "config", "speech-dispatcher")],
             env=self.server.env({"LANG": "C.UTF-8"}), cwd=self.server.home,
@@ -166,21 +193,30 @@ class Orca:
             raise RuntimeError(f"speech-dispatcher ended with {self._speechd.returncode}")
         env = self.env()
         self.process = subprocess.Popen(
-            ["orca", "--debug-file", self.debug_file], env=env, cwd=self.server.home,
+            _alone() + ["orca", "--debug-file", self.debug_file], env=env, cwd=self.server.home,
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT)
-        until(lambda: self.said(), self.timeout * 2, "Orca's first words")
+        # An Orca that ends before it speaks (its refusal to run beside
+        # another, a namespace it may not have) is told at once, in its
+        # own words.
+        until(lambda: self.said() or self.process.poll() is not None, self.timeout * 2,
+              "Orca's first words")
+        if not self.said():
+            self._log.flush()
+            with open(self._log.name, encoding="utf-8", errors="replace") as f:
+                output = f.read()[-4000:]
+            what = ("it found another Orca of this user" if _REFUSAL in output
+                    else f"it ended with {self.process.returncode}")
+            raise RuntimeError(f"Orca did not start: {what}; its output ({self._log.name}):\n"
+                               f"{output}")
         self.quiet(0)
 
     def stop(self):
-        stop_process(self.process)
-        stop_process(self._speechd)
+        _stop_alone(self.process)
+        _stop_alone(self._speechd)
         self.process = self._speechd = None
         if self._log:
             self._log.close()
             self._log = None
-        if self._lock:
-            self._lock.close()
-            self._lock = None
 
     def __enter__(self):
         return self.start()
