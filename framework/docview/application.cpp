@@ -81,6 +81,10 @@ int Application::Run(int argc, char** argv)
 {
     // The application that runs is the one the framework serves.
     Serve();
+    // A signal that ends the session is caught from the first moment: it
+    // is served once the loop runs, whatever the start-up waits for first.
+    if (QCoreApplication::instance() == nullptr)
+        CatchEndSignals();
     const QString program = argc > 0 && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0])
                                                           : QStringLiteral("corvastin");
     g_program = QFileInfo(program).fileName();
@@ -137,10 +141,8 @@ std::unique_ptr<QApplication> Application::StartToolkit(int argc, char** argv)
     }
     m_argc = static_cast<int>(m_argv.size());
     m_argv.push_back(nullptr);
-    // A signal that comes while the toolkit starts waits for the loop, and
-    // a connection that breaks while it writes is a lost display, not a
+    // A connection that breaks while it writes is a lost display, not a
     // silent end.
-    CatchEndSignals();
     IgnoreBrokenPipes();
     std::unique_ptr<QApplication> app;
     {
@@ -192,17 +194,45 @@ bool Application::InitInstance()
 
 int Application::ExitInstance()
 {
-    if (m_bProfileLoaded && !SaveStdProfileSettings())
-        Complain(QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
+    WriteSettingsOnce();
     m_settings.reset();
     return m_nExitCode;
 }
 
+void Application::WriteSettingsOnce()
+{
+    if (!m_bProfileLoaded || m_bProfileWritten)
+        return;
+    m_bProfileWritten = true;
+    if (!Settings().Problem().isEmpty())
+        return; // said when it was read
+    switch (WriteProfile()) {
+    case SettingsStore::Outcome::Written:
+        return;
+    case SettingsStore::Outcome::Failed:
+        Complain(QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
+        return;
+    case SettingsStore::Outcome::Busy: {
+        const QStringList lost = m_recentFiles != nullptr ? m_recentFiles->Added() : QStringList();
+        QString line = QStringLiteral("the settings file %1 is in use by another writer: its recent files are left as they are")
+                           .arg(ProfileFileName());
+        if (!lost.isEmpty())
+            line += QStringLiteral(", without this session's %1").arg(lost.join(QStringLiteral(", ")));
+        Complain(line);
+        return;
+    }
+    }
+}
+
 void Application::EndAsClosed()
 {
-    // Every event loop returns, the modal windows' included, and one that
-    // would start from now returns at once: whatever the program was in
-    // the middle of unwinds as after a Cancel.
+    // The settings first: closing the windows needs the display, which may
+    // not answer any more (a server that hangs), and whoever sent the
+    // signal may not wait long. Every event loop returns then, the modal
+    // windows' included, and one that would start from now returns at
+    // once: whatever the program was in the middle of unwinds as after a
+    // Cancel, which changes no setting.
+    WriteSettingsOnce();
     m_bEndAsClosed = true;
     QCoreApplication::exit(0);
 }
@@ -211,8 +241,7 @@ void Application::EndAtOnce(const QString& why)
 {
     // Nothing of the toolkit may run from here: no widget is destroyed and
     // no static destructor runs. The settings need no display.
-    if (m_bProfileLoaded && !SaveStdProfileSettings())
-        Complain(QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
+    WriteSettingsOnce();
     Complain(why);
     std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE);
@@ -261,6 +290,9 @@ SettingsStore& Application::Settings()
             const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
             m_settings = std::make_unique<SettingsStore>(QDir(folder).filePath(m_strAppName + QStringLiteral(".conf")));
         }
+        if (!m_settings->Problem().isEmpty())
+            Complain(QStringLiteral("the settings file %1 is not used (%2): the program starts with the default settings")
+                         .arg(m_settings->FileName(), m_settings->Problem()));
     }
     return *m_settings;
 }
@@ -315,6 +347,11 @@ QStringList Application::ReadRecentFiles(const SettingsStore& store, int count)
 }
 
 bool Application::SaveStdProfileSettings()
+{
+    return WriteProfile() == SettingsStore::Outcome::Written;
+}
+
+SettingsStore::Outcome Application::WriteProfile()
 {
     return Settings().Update([this](SettingsStore& store) {
         if (m_recentFiles != nullptr) {

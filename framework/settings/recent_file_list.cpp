@@ -35,6 +35,15 @@ void RecentFileList::Remove(int index)
     }
 }
 
+QStringList RecentFileList::Added() const
+{
+    QStringList added;
+    for (const QString& path : m_paths)
+        if (m_added.contains(path))
+            added.append(path);
+    return added;
+}
+
 QStringList RecentFileList::MergedOnto(const QStringList& written) const
 {
     QStringList merged;

@@ -8,8 +8,10 @@ Each fault is one case (tests/e2e/run.py runs it), with the program as an
 unprivileged user when the tests run as root, so that permissions hold.
 """
 
+import fcntl
 import os
 import signal
+import socket
 import stat
 import subprocess
 import time
@@ -517,8 +519,9 @@ def stale_lock_and_leftovers_of_a_killed_writer(p):
     leaves none of them."""
     write_settings(p, VALID_SETTINGS)
     config = os.path.dirname(p.settings_file)
+    # The copy is named as Qt names it: six letters.
     leftovers = [p.settings_file + ".lock", p.settings_file + ".lock.rmlock",
-                 p.settings_file + ".Ab12Cd"]
+                 p.settings_file + ".AbxCdy"]
     for path, data in zip(leftovers, (b"", b"\x00garbage", b"[Recent%20File%20List]\nFile1=/half")):
         with open(path, "wb") as f:
             f.write(data)
@@ -602,3 +605,216 @@ def replace_on_a_full_disk_says_why(p):
         assert content(target) == b"content"
     finally:
         subprocess.run(["umount", disk])
+
+
+# Settings that fight back ---------------------------------------------------
+
+def said(p):
+    return [line for line in p.output(last_start=True).splitlines() if line.strip()]
+
+
+def opened_at_start(p, name):
+    """Starts the program with a file of its own named `name` on the command
+    line; the file's path, once the title shows it."""
+    path = file(p, name)
+    p.start(path)
+    p.wait_for(titled("Corvastin - " + name), what=f"the title of {name}")
+    return path
+
+
+@case(unprivileged=True)
+def settings_that_are_not_a_file_are_neither_opened_nor_written(p):
+    """A FIFO, a socket or a device where the settings file should be: the
+    program starts at once with no recent files, says so on one line, ends
+    at a signal with 0, and leaves the thing as it was."""
+    config = os.path.dirname(p.settings_file)
+    os.makedirs(config, exist_ok=True)
+    own(p, config)
+    for what in ("fifo", "socket", "device"):
+        if what == "fifo":
+            os.mkfifo(p.settings_file, 0o666)
+        elif what == "socket":
+            listening = socket.socket(socket.AF_UNIX)
+            here = os.getcwd()
+            os.chdir(config)  # the full path is too long for a socket's address
+            try:
+                listening.bind(os.path.basename(p.settings_file))
+            finally:
+                os.chdir(here)
+        else:
+            os.symlink("/dev/zero", p.settings_file)
+        before = os.lstat(p.settings_file)
+        try:
+            opened_at_start(p, f"opened with a {what}")
+            p.process.send_signal(signal.SIGTERM)
+            assert p.finish() == 0, f"{what}: {said(p)}"
+            lines = said(p)
+            assert len(lines) == 1 and "not used" in lines[0], f"{what}: {lines}"
+            after = os.lstat(p.settings_file)
+            assert (after.st_ino, stat.S_IFMT(after.st_mode)) == (before.st_ino, stat.S_IFMT(before.st_mode)), what
+        finally:
+            if what == "socket":
+                listening.close()
+            os.unlink(p.settings_file)
+
+
+class FolderLocked:
+    """The settings folder's lock, held by another process (this one) while
+    the block runs."""
+
+    def __init__(self, p):
+        self.folder = os.path.dirname(p.settings_file)
+
+    def __enter__(self):
+        self.fd = os.open(self.folder, os.O_RDONLY | os.O_DIRECTORY)
+        fcntl.flock(self.fd, fcntl.LOCK_EX)
+        return self
+
+    def __exit__(self, *exc):
+        os.close(self.fd)
+
+
+def instances(p, count):
+    runs = [p] + [Program(p.server, p.binary, os.path.join(p.out, f"instance {n}"), user=p.user,
+                          timeout=p.timeout) for n in range(1, count)]
+    return runs
+
+
+@case(unprivileged=True, timeout=60)
+def recent_files_are_merged_under_the_lock_or_not_written(p):
+    """With another writer holding the settings folder's lock, two instances
+    ending together write nothing blind: the file stays as it was, and each
+    names on one line the file it could not keep. Then twenty instances end
+    together, each with a file of its own: the list holds four of them, no
+    other entry, and every instance ends at once with 0 and nothing said."""
+    write_settings(p, VALID_SETTINGS)
+    runs = instances(p, 20)
+    try:
+        with FolderLocked(p):
+            names = [opened_at_start(run, f"held {n}") for n, run in enumerate(runs[:2])]
+            for run in runs[:2]:
+                run.process.send_signal(signal.SIGTERM)
+            for run, name in zip(runs[:2], names):
+                assert run.finish() == 0
+                lines = said(run)
+                assert len(lines) == 1 and "in use" in lines[0] and name in lines[0], lines
+            assert content(p.settings_file) == VALID_SETTINGS.encode(), content(p.settings_file)
+        for round_ in range(2):
+            names = [opened_at_start(run, f"round {round_} instance {n}") for n, run in enumerate(runs)]
+            for run in runs:
+                run.process.send_signal(signal.SIGTERM)
+            for run in runs:
+                # Not a speed target: an instance held up by a lock waits 30 s.
+                assert run.finish(timeout=15) == 0
+                assert not said(run), said(run)
+            listed = recent(p)
+            assert len(listed) == 4 and len(set(listed)) == 4 and set(listed) <= set(names), listed
+    finally:
+        for run in runs[1:]:
+            run.stop()
+
+
+def qt_lock(p, pid, host, application="corvastin", age=0):
+    """Qt's lock file of the settings as a writer left it: its pid, its
+    application and its host."""
+    path = p.settings_file + ".lock"
+    with open(path, "wb") as f:
+        f.write(f"{pid}\n{application}\n{host}\n".encode())
+    own(p, path)
+    if age:
+        then = time.time() - age
+        os.utime(path, (then, then))
+    return path
+
+
+@case(unprivileged=True)
+def a_leftover_lock_of_a_live_process_that_is_no_writer_is_stale(p):
+    """A lock of this host's naming a process that runs but writes nothing
+    (pid 1, another program, an idle instance of this one) does not hold
+    the exit up: the exit writes and the lock is gone. A fresh lock of
+    another host's is left, and the exit does not wait for it either: the
+    list stays as it was, said on one line; an old one goes by Qt's rules."""
+    here = socket.gethostname()
+    sleeper = subprocess.Popen(["sleep", "600"])
+    idle = Program(p.server, p.binary, os.path.join(p.out, "idle"), user=p.user, timeout=p.timeout)
+    try:
+        idle.start()
+        idle.main()
+        for pid, host, age, written in ((1, here, 0, True), (sleeper.pid, here, 0, True),
+                                        (idle.process.pid, here, 0, True), (4242, "elsewhere", 0, False),
+                                        (4242, "elsewhere", 120, True)):
+            write_settings(p, VALID_SETTINGS)
+            lock = qt_lock(p, pid, host, age=age)
+            opened = opened_at_start(p, f"opened past pid {pid} of {host}")
+            p.process.send_signal(signal.SIGTERM)
+            # Not a speed target: Qt's own wait for such a lock is 30 s.
+            code = p.finish(timeout=10)
+            assert code == 0, code
+            if written:
+                assert recent(p)[:1] == [opened], (pid, host, recent(p))
+                assert not os.path.lexists(lock), (pid, host)
+                assert not said(p), said(p)
+            else:
+                assert content(p.settings_file) == VALID_SETTINGS.encode(), (pid, host)
+                assert os.path.exists(lock), "another host's live lock was removed"
+                lines = said(p)
+                assert len(lines) == 1 and "in use" in lines[0], lines
+                os.unlink(lock)
+        idle.process.send_signal(signal.SIGTERM)
+        assert idle.finish() == 0
+    finally:
+        idle.stop()
+        sleeper.kill()
+        sleeper.wait()
+
+
+@case(unprivileged=True)
+def the_clean_up_removes_only_what_a_killed_writer_left(p):
+    """Files of the user's beside the settings, whatever their names, and
+    symbolic links stay through every exit; a temporary copy named as Qt
+    names one and made after a killed writer's lock goes with that lock. A
+    symbolic link named as the lock goes, and what it points to stays."""
+    write_settings(p, VALID_SETTINGS)
+    config = os.path.dirname(p.settings_file)
+    target = file(p, "pointed to", b"target")
+    users = {".backup": b"backup", ".2024v1": b"v1", ".AbCdEf": b"six letters", ".Ab12Cd": b"mixed",
+             ".XXXXXX": b"template", ".lock.user": b"mine"}
+    an_hour_ago = time.time() - 3600
+    for suffix, data in users.items():
+        path = p.settings_file + suffix
+        with open(path, "wb") as f:
+            f.write(data)
+        own(p, path)
+        os.utime(path, (an_hour_ago, an_hour_ago))
+    os.symlink(target, p.settings_file + ".QwErTy")
+    kept = sorted(os.listdir(config))
+    for round_, lock in enumerate(("none", "empty", "link")):
+        if lock == "empty":
+            qt_lock(p, 999999, socket.gethostname())
+            copy = file(p, "copy", b"[Recent%20File%20List]\nFile1=/half")
+            os.rename(copy, p.settings_file + ".ZyXwVu")
+        elif lock == "link":
+            os.symlink(target, p.settings_file + ".lock")
+        opened = opened_at_start(p, f"round {round_}")
+        quits(p)
+        assert recent(p)[:1] == [opened], recent(p)
+        assert sorted(os.listdir(config)) == kept, f"with lock {lock}: {sorted(os.listdir(config))}"
+        for suffix, data in users.items():
+            assert content(p.settings_file + suffix) == data, suffix
+        assert content(target) == b"target"
+
+
+@case(unprivileged=True)
+def a_signal_with_the_server_frozen_writes_the_settings(p):
+    """The X server stops answering, then SIGTERM: the settings are on the
+    disk although no window can be torn down, and once the server goes on
+    the program ends with 0."""
+    p.start()
+    opened = into(p, "game")
+    p.server.freeze()
+    try:
+        p.process.send_signal(signal.SIGTERM)
+        until(lambda: recent(p)[:1] == [opened], 10, "the settings written")
+    finally:
+        p.server.thaw()
+    assert p.finish() == 0
