@@ -804,6 +804,23 @@ def the_clean_up_removes_only_what_a_killed_writer_left(p):
         assert content(target) == b"target"
 
 
+@case()
+def a_signal_during_the_start_made_again_is_served(p):
+    """SIGTERM while the server holds the first connection, which it then
+    drops (as one that resets): the program started again serves the
+    signal: status 0, and the file of the command line in the list."""
+    proxy = p.server.proxy()
+    proxy.hold(1)
+    name = file(p, "opened at the start made again")
+    p.start(name, env={"DISPLAY": proxy.name})
+    until(lambda: proxy.held_count() == 1, p.timeout, "the first connection")
+    p.process.send_signal(signal.SIGTERM)
+    proxy.release_held()
+    code = p.finish()
+    assert code == 0, f"exit {code}: {said(p)}"
+    assert recent(p)[:1] == [name], recent(p)
+
+
 @case(unprivileged=True)
 def a_signal_with_the_server_frozen_writes_the_settings(p):
     """The X server stops answering, then SIGTERM: the settings are on the
@@ -818,3 +835,26 @@ def a_signal_with_the_server_frozen_writes_the_settings(p):
     finally:
         p.server.thaw()
     assert p.finish() == 0
+
+
+@case()
+def the_start_again_variable_from_outside_is_not_trusted(p):
+    """What the program tells a start made again, set by anyone else: it
+    starts the program again at most twice, and never closes a standard
+    descriptor."""
+    proxy = p.server.proxy()
+    # A platform Qt has no plugin for, on a display that answers: the
+    # program starts again, as after a server's reset, until it gives up.
+    for value in ("-1000:-1", "0:-1", "-1:", "x:y", "99999999999:3"):
+        proxy.mark(value)
+        p.start("-platform", "xcbnothing", env={"DISPLAY": proxy.name, "CORVASTIN_START_AGAIN": value})
+        code = p.finish(timeout=15)
+        assert code == 1, f"{value}: exit {code}"
+        starts = proxy.report()[value]["connections"]
+        assert starts <= 3, f"{value}: {starts} starts"
+    for value in ("0:2", "1:2", "1:0", "2:1", "1:1"):
+        p.start(env={"CORVASTIN_START_AGAIN": value})
+        p.main()
+        fds = [os.readlink(f"/proc/{p.process.pid}/fd/{n}") for n in (0, 1, 2)]
+        assert fds[0] == "/dev/null" and fds[1] == fds[2] == os.path.realpath(p.log), f"{value}: {fds}"
+        quits(p)
