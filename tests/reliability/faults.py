@@ -16,7 +16,8 @@ import stat
 import subprocess
 import time
 
-from xharness import YELLOW_WINS, Program, ScreenReader, XServer, case, kind, titled, until
+from xharness import (YELLOW_WINS, Program, ScreenReader, SessionBus, XServer, case, kind, titled,
+                      until)
 
 VALID_SETTINGS = "[Recent%20File%20List]\nFile1=/nowhere/first\nFile2=/nowhere/second\n"
 SPARSE_SIZE = 2 << 30
@@ -819,6 +820,38 @@ def a_signal_during_the_start_made_again_is_served(p):
     code = p.finish()
     assert code == 0, f"exit {code}: {said(p)}"
     assert recent(p)[:1] == [name], recent(p)
+
+
+@case(bus=True)
+def a_screen_reader_status_from_anyone_but_the_bus_freezes_nothing(p):
+    """A screen reader that starts after the program finds it. Then, with
+    the accessibility bus's launcher stopped, a status change sent by
+    another client of the session bus is not the bus's: Ctrl+N still opens
+    the setup dialog at once and SIGTERM still ends the program."""
+    bus = SessionBus(p.server)
+    launcher = None
+    try:
+        p.start()
+        p.main()
+        reader = ScreenReader(p.server, p.timeout)
+        reader.application(p.process.pid)
+        launcher = bus.owner_pid("org.a11y.Bus")
+        os.kill(launcher, signal.SIGSTOP)
+        main = p.main()
+        for _ in range(3):
+            bus.properties_changed("/org/a11y/bus", "org.a11y.Status",
+                                   {"IsEnabled": False, "ScreenReaderEnabled": False})
+            # Not a speed target: a program that asks the stopped bus
+            # waits 25 s.
+            p.press_until(main, "ctrl+n", "setup", "the setup dialog", timeout=8)
+            p.answer("setup", "Escape", what="the setup dialog")
+        bus.properties_changed("/org/a11y/bus", "org.a11y.Status", {"IsEnabled": False})
+        p.process.send_signal(signal.SIGTERM)
+        assert p.finish(timeout=8) == 0
+    finally:
+        if launcher:
+            os.kill(launcher, signal.SIGCONT)
+        bus.close()
 
 
 @case(unprivileged=True)
