@@ -2,6 +2,7 @@
 
 #include "framework/core/constants.h"
 #include "framework/core/resources.h"
+#include "framework/core/shown_text.h"
 #include "framework/dialogs/file_dialogs.h"
 #include "framework/docview/command_line.h"
 #include "framework/docview/doc_template.h"
@@ -42,7 +43,9 @@ QString g_program = QStringLiteral("corvastin");
 
 QString ComplaintLine(const QString& text)
 {
-    return QStringLiteral("%1: %2").arg(g_program, text);
+    // Names in it come from outside (files, displays): nothing of them may
+    // act on the terminal.
+    return PrintableLine(QStringLiteral("%1: %2").arg(g_program, text));
 }
 
 void Complain(const QString& text)
@@ -87,7 +90,14 @@ int Application::Run(int argc, char** argv)
         CatchEndSignals();
     const QString program = argc > 0 && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0])
                                                           : QStringLiteral("corvastin");
-    g_program = QFileInfo(program).fileName();
+    if (argc > 0 && argv[0] != nullptr) {
+        const QByteArray raw(argv[0]);
+        g_program = PrintableBytes(raw.mid(raw.lastIndexOf('/') + 1));
+    }
+    // A relative XDG_CONFIG_HOME is not a place at all, the XDG rules say:
+    // it is ignored, not taken from whatever folder the program starts in.
+    if (const QByteArray config = qgetenv("XDG_CONFIG_HOME"); !config.isEmpty() && !config.startsWith('/'))
+        qunsetenv("XDG_CONFIG_HOME");
 
     // A QApplication that already exists (a test's) is used as it is, with
     // the arguments as given, and keeps its own ways of ending.
@@ -358,7 +368,10 @@ SettingsStore::Outcome Application::WriteProfile()
             // Another instance may have written its own recent files since
             // this one read them: both sessions' stay.
             const QStringList written = ReadRecentFiles(store, m_recentFiles->MaxSize());
-            const QStringList paths = m_recentFiles->MergedOnto(written);
+            // A name that could not be read back (control characters in
+            // it) is not written either.
+            QStringList paths = m_recentFiles->MergedOnto(written);
+            paths.removeIf([](const QString& path) { return !CanBePath(path); });
             store.RemoveSection(kRecentSection);
             for (qsizetype i = 0; i < paths.size(); ++i)
                 store.WriteString(kRecentSection, kRecentEntry.arg(i + 1), paths[i]);

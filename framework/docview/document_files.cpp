@@ -2,6 +2,7 @@
 
 #include "framework/core/constants.h"
 #include "framework/core/resources.h"
+#include "framework/core/shown_text.h"
 #include "framework/dialogs/file_dialogs.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/docview/application.h"
@@ -51,7 +52,7 @@ QString WhyNotReadable(const QString& path)
 
 void ReportFileError(const char* what, const QString& path, const QString& reason)
 {
-    QString text = QStringLiteral("%1 “%2”.").arg(QLatin1String(what), path);
+    QString text = QStringLiteral("%1 “%2”.").arg(QLatin1String(what), ShownAsName(path));
     if (!reason.isEmpty())
         text += u'\n' + reason + u'.';
     MessageBox(text, MB_OK | MB_ICONEXCLAMATION);

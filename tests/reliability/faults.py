@@ -891,3 +891,52 @@ def the_start_again_variable_from_outside_is_not_trusted(p):
         fds = [os.readlink(f"/proc/{p.process.pid}/fd/{n}") for n in (0, 1, 2)]
         assert fds[0] == "/dev/null" and fds[1] == fds[2] == os.path.realpath(p.log), f"{value}: {fds}"
         quits(p)
+
+
+@case(unprivileged=True)
+def control_characters_in_a_name_show_as_codes(p):
+    """ESC, BEL and a line break in a file's name: the title shows their
+    codes, and the name, which could not be read back, is not written to
+    the recent files."""
+    name = "a\x1b[31mb\x07c\nd"
+    path = file(p, name)
+    p.start(path)
+    main = p.main()
+    assert main.name == "Corvastin - a<U+001B>[31mb<U+0007>c<U+000A>d", repr(main.name)
+    quits(p)
+    written = content(p.settings_file) if os.path.exists(p.settings_file) else b""
+    assert b"\x1b" not in written and b"31mb" not in written, written
+
+
+@case(unprivileged=True)
+def a_relative_config_home_is_ignored(p):
+    """XDG_CONFIG_HOME that is not absolute names no place: the settings go
+    to ~/.config, not below the folder the program was started in."""
+    elsewhere = folder(p, "elsewhere")
+    name = file(p, "opened")
+    p.start(name, cwd=elsewhere, env={"XDG_CONFIG_HOME": "config"})
+    p.main()
+    quits(p)
+    assert os.listdir(elsewhere) == [], os.listdir(elsewhere)
+    home_file = os.path.join(p.home, ".config", os.path.relpath(p.settings_file, os.path.join(p.home, "config")))
+    with open(home_file, encoding="utf-8") as f:
+        assert "opened" in f.read()
+
+
+@case(server=False)
+def raw_bytes_on_standard_error_are_escaped(p):
+    """A display's name and the program's own with escape sequences or
+    bytes that are not UTF-8: the one line shows them as codes."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    for argv0, display, shown in ((b"corvastin", b":\x1b]2;owned\x07", b":\\x1b]2;owned\\x07"),
+                                  (b"\x1b[2Jcorv\xffastin", None, b"\\x1b[2Jcorv\\xffastin: ")):
+        run_env = {k.encode(): v.encode() for k, v in env.items()}
+        if display:
+            run_env[b"DISPLAY"] = display
+        run = subprocess.run([argv0], executable=p.binary, env=run_env, capture_output=True,
+                             timeout=p.timeout)
+        assert run.returncode == 1, run.returncode
+        lines = [line for line in run.stderr.splitlines() if line.strip()]
+        assert len(lines) == 1 and shown in lines[0], lines
+        assert not any(b < 0x20 or b == 0x7f for b in lines[0]) and b"\xff" not in lines[0], lines
