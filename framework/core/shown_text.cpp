@@ -1,5 +1,7 @@
 #include "framework/core/shown_text.h"
 
+#include "framework/core/file_names.h"
+
 namespace fw {
 
 namespace {
@@ -30,8 +32,12 @@ QString Hex(uchar byte)
 QString ShownAsName(const QString& name)
 {
     QString shown;
-    for (const QChar c : ShownHarmlessly(name))
-        shown += IsControl(c.unicode()) ? Code(c.unicode()) : QString(c);
+    for (const QChar c : ShownHarmlessly(name)) {
+        if (const int raw = RawByte(c); raw >= 0)
+            shown += QStringLiteral("<0x%1>").arg(QString::number(raw, 16).toUpper());
+        else
+            shown += IsControl(c.unicode()) ? Code(c.unicode()) : QString(c);
+    }
     return shown;
 }
 
@@ -51,25 +57,10 @@ QString PrintableLine(const QString& text)
 
 QString PrintableBytes(const QByteArray& bytes)
 {
-    // Valid UTF-8 runs as text; every byte that is not part of one, as its
-    // value.
     QString printable;
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<uchar>(bytes[i]);
-        const int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-        bool valid = length > 0 && i + length <= bytes.size();
-        for (int k = 1; valid && k < length; ++k)
-            valid = (static_cast<uchar>(bytes[i + k]) & 0xC0) == 0x80;
-        const QString decoded = valid ? QString::fromUtf8(bytes.mid(i, length)) : QString();
-        // Overlong forms and surrogates decode to the replacement character.
-        if (!valid || (decoded.size() == 1 && decoded[0] == QChar::ReplacementCharacter && lead != 0xEF)) {
-            printable += Hex(lead);
-            ++i;
-            continue;
-        }
-        printable += PrintableLine(decoded);
-        i += length;
+    for (const QChar c : PrintableLine(DecodeFileName(bytes))) {
+        const int raw = RawByte(c);
+        printable += raw >= 0 ? Hex(static_cast<uchar>(raw)) : QString(c);
     }
     return printable;
 }

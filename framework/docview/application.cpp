@@ -1,6 +1,7 @@
 #include "framework/docview/application.h"
 
 #include "framework/core/constants.h"
+#include "framework/core/file_names.h"
 #include "framework/core/resources.h"
 #include "framework/core/shown_text.h"
 #include "framework/dialogs/file_dialogs.h"
@@ -110,7 +111,7 @@ int Application::Run(int argc, char** argv)
         WatchSessionEnd(lossWatch);
     } else {
         for (int i = 1; i < argc; ++i)
-            m_arguments << QString::fromLocal8Bit(argv[i]);
+            m_arguments << DecodeFileName(argv[i]);
     }
 
     // Qt's own texts (the file dialogs, the message boxes' buttons) speak
@@ -162,7 +163,10 @@ std::unique_ptr<QApplication> Application::StartToolkit(int argc, char** argv)
                                ComplaintLine(CannotStart(plan.platform)), argv);
         app = std::make_unique<QApplication>(m_argc, m_argv.data());
     }
-    m_arguments = QCoreApplication::arguments().mid(1);
+    // What Qt left of the arguments, byte for byte: a file's name need not
+    // be UTF-8 (see file_names.h).
+    for (int i = 1; i < m_argc; ++i)
+        m_arguments << DecodeFileName(m_argv[static_cast<size_t>(i)]);
     return app;
 }
 

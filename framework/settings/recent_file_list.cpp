@@ -63,6 +63,10 @@ bool CanBePath(const QString& entry)
 {
     if (entry.isEmpty() || QFile::encodeName(entry).size() >= PATH_MAX)
         return false;
+    // A name with bytes that are no text (file_names.h) cannot be written
+    // to the settings as it is.
+    if (QString::fromUtf8(entry.toUtf8()) != entry)
+        return false;
     for (const QChar c : entry)
         if (c.category() == QChar::Other_Control)
             return false;

@@ -909,6 +909,20 @@ def control_characters_in_a_name_show_as_codes(p):
 
 
 @case(unprivileged=True)
+def a_name_that_is_not_utf8_opens_from_the_command_line(p):
+    """A file's name is bytes: one that is not UTF-8 opens, the title shows
+    the byte as its value, and the program ends with 0."""
+    path = os.path.join(p.home, "").encode() + b"caf\xe9 \xff"
+    os.close(os.open(path, os.O_CREAT | os.O_WRONLY, 0o644))
+    own(p, path)
+    p.start(path)
+    main = p.wait_for(lambda w: kind(w) in ("main", "message"), what="the main window or a box")
+    assert main.name == "Corvastin - caf<0xE9> <0xFF>", repr(main.name)
+    quits(p)
+    assert os.path.exists(path)
+
+
+@case(unprivileged=True)
 def a_relative_config_home_is_ignored(p):
     """XDG_CONFIG_HOME that is not absolute names no place: the settings go
     to ~/.config, not below the folder the program was started in."""
