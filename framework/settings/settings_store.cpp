@@ -75,6 +75,7 @@ private:
 struct LockLeft {
     bool there = false;
     bool stale = false; // can go: no writer holds it
+    bool qts = false;   // a file, as Qt makes it (not a symbolic link)
     QDateTime made;     // when it was taken (its time of change)
 };
 
@@ -114,6 +115,7 @@ LockLeft Judge(const QString& lockFile)
         lock.stale = true;
         return lock;
     }
+    lock.qts = S_ISREG(status.st_mode);
     qint64 pid = 0;
     QString host, application;
     const bool named = QLockFile(lockFile).getLockInfo(&pid, &host, &application);
@@ -125,16 +127,18 @@ LockLeft Judge(const QString& lockFile)
     return lock;
 }
 
-// Whether the folder entry `name` is a regular file changed at `since` or
-// later.
+// Whether the folder entry `name` is a regular file last changed while a
+// writer that took its lock at `since` could have been writing it: from
+// then on, and not long after (a small file is written at once).
 bool RegularFileSince(const QString& name, const QDateTime& since)
 {
+    constexpr qint64 kLongestWrite = 60000;
     struct stat status {};
     if (::lstat(QFile::encodeName(name).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     const QDateTime changed =
         QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec).addMSecs(status.st_mtim.tv_nsec / 1000000);
-    return changed >= since.addMSecs(-1);
+    return changed >= since.addMSecs(-1) && changed <= since.addMSecs(kLongestWrite);
 }
 
 // What a writer that was killed left next to `path`; only called while the
@@ -149,9 +153,9 @@ bool RemoveLeftovers(const QString& path)
     // Where the file system has no unnamed files, Qt writes the new file as
     // "<name>." and six letters, and renames it over the old one. A copy is
     // a killed writer's only when that writer's lock is left too and the
-    // copy is no older than the lock: anything else of that shape is the
-    // user's.
-    if (lock.there && lock.stale) {
+    // copy was written while that lock was held: anything else of that
+    // shape is the user's.
+    if (lock.there && lock.stale && lock.qts) {
         const QFileInfo file(path);
         static const QRegularExpression temporary(QStringLiteral("^\\.[A-Za-z]{6}$"));
         const QDir folder = file.absoluteDir();

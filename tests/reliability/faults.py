@@ -789,13 +789,21 @@ def the_clean_up_removes_only_what_a_killed_writer_left(p):
         os.utime(path, (an_hour_ago, an_hour_ago))
     os.symlink(target, p.settings_file + ".QwErTy")
     kept = sorted(os.listdir(config))
-    for round_, lock in enumerate(("none", "empty", "link")):
-        if lock == "empty":
+    for round_, lock in enumerate(("none", "fresh", "old", "link")):
+        if lock == "fresh":
             qt_lock(p, 999999, socket.gethostname())
             copy = file(p, "copy", b"[Recent%20File%20List]\nFile1=/half")
             os.rename(copy, p.settings_file + ".ZyXwVu")
+        elif lock == "old":
+            # Older than the user's files by an hour: no writer of that
+            # lock wrote them.
+            qt_lock(p, 999999, socket.gethostname(), age=7200)
         elif lock == "link":
             os.symlink(target, p.settings_file + ".lock")
+            users[".AfterL"] = b"after the link"
+            file(p, "after", users[".AfterL"])
+            os.rename(os.path.join(p.home, "after"), p.settings_file + ".AfterL")
+            kept = sorted(kept + ["Corvastin.conf.AfterL"])
         opened = opened_at_start(p, f"round {round_}")
         quits(p)
         assert recent(p)[:1] == [opened], recent(p)
