@@ -1,7 +1,9 @@
 #include "framework/docview/application.h"
 
 #include "framework/core/constants.h"
+#include "framework/core/file_names.h"
 #include "framework/core/resources.h"
+#include "framework/core/shown_text.h"
 #include "framework/dialogs/file_dialogs.h"
 #include "framework/docview/command_line.h"
 #include "framework/docview/doc_template.h"
@@ -42,7 +44,9 @@ QString g_program = QStringLiteral("corvastin");
 
 QString ComplaintLine(const QString& text)
 {
-    return QStringLiteral("%1: %2").arg(g_program, text);
+    // Names in it come from outside (files, displays): nothing of them may
+    // act on the terminal.
+    return PrintableLine(QStringLiteral("%1: %2").arg(g_program, text));
 }
 
 void Complain(const QString& text)
@@ -81,9 +85,20 @@ int Application::Run(int argc, char** argv)
 {
     // The application that runs is the one the framework serves.
     Serve();
+    // A signal that ends the session is caught from the first moment: it
+    // is served once the loop runs, whatever the start-up waits for first.
+    if (QCoreApplication::instance() == nullptr)
+        CatchEndSignals();
     const QString program = argc > 0 && argv[0] != nullptr ? QString::fromLocal8Bit(argv[0])
                                                           : QStringLiteral("corvastin");
-    g_program = QFileInfo(program).fileName();
+    if (argc > 0 && argv[0] != nullptr) {
+        const QByteArray raw(argv[0]);
+        g_program = PrintableBytes(raw.mid(raw.lastIndexOf('/') + 1));
+    }
+    // A relative XDG_CONFIG_HOME is not a place at all, the XDG rules say:
+    // it is ignored, not taken from whatever folder the program starts in.
+    if (const QByteArray config = qgetenv("XDG_CONFIG_HOME"); !config.isEmpty() && !config.startsWith('/'))
+        qunsetenv("XDG_CONFIG_HOME");
 
     // A QApplication that already exists (a test's) is used as it is, with
     // the arguments as given, and keeps its own ways of ending.
@@ -96,7 +111,7 @@ int Application::Run(int argc, char** argv)
         WatchSessionEnd(lossWatch);
     } else {
         for (int i = 1; i < argc; ++i)
-            m_arguments << QString::fromLocal8Bit(argv[i]);
+            m_arguments << DecodeFileName(argv[i]);
     }
 
     // Qt's own texts (the file dialogs, the message boxes' buttons) speak
@@ -137,10 +152,8 @@ std::unique_ptr<QApplication> Application::StartToolkit(int argc, char** argv)
     }
     m_argc = static_cast<int>(m_argv.size());
     m_argv.push_back(nullptr);
-    // A signal that comes while the toolkit starts waits for the loop, and
-    // a connection that breaks while it writes is a lost display, not a
+    // A connection that breaks while it writes is a lost display, not a
     // silent end.
-    CatchEndSignals();
     IgnoreBrokenPipes();
     std::unique_ptr<QApplication> app;
     {
@@ -150,7 +163,10 @@ std::unique_ptr<QApplication> Application::StartToolkit(int argc, char** argv)
                                ComplaintLine(CannotStart(plan.platform)), argv);
         app = std::make_unique<QApplication>(m_argc, m_argv.data());
     }
-    m_arguments = QCoreApplication::arguments().mid(1);
+    // What Qt left of the arguments, byte for byte: a file's name need not
+    // be UTF-8 (see file_names.h).
+    for (int i = 1; i < m_argc; ++i)
+        m_arguments << DecodeFileName(m_argv[static_cast<size_t>(i)]);
     return app;
 }
 
@@ -192,17 +208,45 @@ bool Application::InitInstance()
 
 int Application::ExitInstance()
 {
-    if (m_bProfileLoaded && !SaveStdProfileSettings())
-        Complain(QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
+    WriteSettingsOnce();
     m_settings.reset();
     return m_nExitCode;
 }
 
+void Application::WriteSettingsOnce()
+{
+    if (!m_bProfileLoaded || m_bProfileWritten)
+        return;
+    m_bProfileWritten = true;
+    if (!Settings().Problem().isEmpty())
+        return; // said when it was read
+    switch (WriteProfile()) {
+    case SettingsStore::Outcome::Written:
+        return;
+    case SettingsStore::Outcome::Failed:
+        Complain(QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
+        return;
+    case SettingsStore::Outcome::Busy: {
+        const QStringList lost = m_recentFiles != nullptr ? m_recentFiles->Added() : QStringList();
+        QString line = QStringLiteral("the settings file %1 is in use by another writer: its recent files are left as they are")
+                           .arg(ProfileFileName());
+        if (!lost.isEmpty())
+            line += QStringLiteral(", without this session's %1").arg(lost.join(QStringLiteral(", ")));
+        Complain(line);
+        return;
+    }
+    }
+}
+
 void Application::EndAsClosed()
 {
-    // Every event loop returns, the modal windows' included, and one that
-    // would start from now returns at once: whatever the program was in
-    // the middle of unwinds as after a Cancel.
+    // The settings first: closing the windows needs the display, which may
+    // not answer any more (a server that hangs), and whoever sent the
+    // signal may not wait long. Every event loop returns then, the modal
+    // windows' included, and one that would start from now returns at
+    // once: whatever the program was in the middle of unwinds as after a
+    // Cancel, which changes no setting.
+    WriteSettingsOnce();
     m_bEndAsClosed = true;
     QCoreApplication::exit(0);
 }
@@ -211,8 +255,7 @@ void Application::EndAtOnce(const QString& why)
 {
     // Nothing of the toolkit may run from here: no widget is destroyed and
     // no static destructor runs. The settings need no display.
-    if (m_bProfileLoaded && !SaveStdProfileSettings())
-        Complain(QStringLiteral("cannot write the settings file %1").arg(ProfileFileName()));
+    WriteSettingsOnce();
     Complain(why);
     std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE);
@@ -261,6 +304,9 @@ SettingsStore& Application::Settings()
             const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
             m_settings = std::make_unique<SettingsStore>(QDir(folder).filePath(m_strAppName + QStringLiteral(".conf")));
         }
+        if (!m_settings->Problem().isEmpty())
+            Complain(QStringLiteral("the settings file %1 is not used (%2): the program starts with the default settings")
+                         .arg(m_settings->FileName(), m_settings->Problem()));
     }
     return *m_settings;
 }
@@ -316,12 +362,20 @@ QStringList Application::ReadRecentFiles(const SettingsStore& store, int count)
 
 bool Application::SaveStdProfileSettings()
 {
+    return WriteProfile() == SettingsStore::Outcome::Written;
+}
+
+SettingsStore::Outcome Application::WriteProfile()
+{
     return Settings().Update([this](SettingsStore& store) {
         if (m_recentFiles != nullptr) {
             // Another instance may have written its own recent files since
             // this one read them: both sessions' stay.
             const QStringList written = ReadRecentFiles(store, m_recentFiles->MaxSize());
-            const QStringList paths = m_recentFiles->MergedOnto(written);
+            // A name that could not be read back (control characters in
+            // it) is not written either.
+            QStringList paths = m_recentFiles->MergedOnto(written);
+            paths.removeIf([](const QString& path) { return !CanBePath(path); });
             store.RemoveSection(kRecentSection);
             for (qsizetype i = 0; i < paths.size(); ++i)
                 store.WriteString(kRecentSection, kRecentEntry.arg(i + 1), paths[i]);

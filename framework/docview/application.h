@@ -26,6 +26,7 @@
 
 #include "framework/core/command_target.h"
 #include "framework/dialogs/modal_owner.h"
+#include "framework/settings/settings_store.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -46,7 +47,6 @@ class DocTemplate;
 class Document;
 class FrameWindow;
 class RecentFileList;
-class SettingsStore;
 
 class Application : public CommandTarget, private ModalHost {
 public:
@@ -84,6 +84,7 @@ public:
     void LoadStdProfileSettings(unsigned maxRecentFiles = 4);
     // False when the store could not be written.
     bool SaveStdProfileSettings();
+    SettingsStore::Outcome WriteProfile();
     RecentFileList* RecentFiles() const { return m_recentFiles.get(); }
     void AddToRecentFileList(const QString& path);
 
@@ -124,6 +125,9 @@ private:
     void WatchSessionEnd(std::optional<DisplayLossWatch>& lossWatch);
     void RunUntilTheMainWindowGoes();
     SettingsStore& Settings();
+    // The settings written, or said why not, once: at the end, or as soon
+    // as the end is decided.
+    void WriteSettingsOnce();
     static QStringList ReadRecentFiles(const SettingsStore& store, int count);
     // A signal ended the session: as a close of the main window, whatever
     // is open.
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<RecentFileList> m_recentFiles;
     bool m_bProfileLoaded = false;
+    bool m_bProfileWritten = false;
     bool m_bEndAsClosed = false;
     int m_nPreviewPages = 0;
     int m_nExitCode = 0;

@@ -1,7 +1,9 @@
 // The document's file commands: Open, Save, Save As, Close.
 
 #include "framework/core/constants.h"
+#include "framework/core/file_names.h"
 #include "framework/core/resources.h"
+#include "framework/core/shown_text.h"
 #include "framework/dialogs/file_dialogs.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/docview/application.h"
@@ -35,7 +37,7 @@ QString Reason(int error)
 // when it can, else why not.
 QString WhyNotReadable(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = EncodeFileName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return Reason(errno);
@@ -51,7 +53,7 @@ QString WhyNotReadable(const QString& path)
 
 void ReportFileError(const char* what, const QString& path, const QString& reason)
 {
-    QString text = QStringLiteral("%1 “%2”.").arg(QLatin1String(what), path);
+    QString text = QStringLiteral("%1 “%2”.").arg(QLatin1String(what), ShownAsName(path));
     if (!reason.isEmpty())
         text += u'\n' + reason + u'.';
     MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -92,6 +94,12 @@ bool Document::OnSaveDocument(const QString& path)
 {
     // Renaming a new file over a FIFO, a device or a folder would replace
     // it with a plain file; those are refused.
+    // Qt's files take names as text: a name with bytes that are no text
+    // would be written under another name.
+    if (HasRawBytes(path)) {
+        ReportFileError("Cannot save the file", path, QStringLiteral("Its name is not UTF-8 text"));
+        return false;
+    }
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
         ReportFileError("Cannot save the file", path,

@@ -47,10 +47,10 @@ Qt::WindowFlags FlagsOf(std::uint32_t style)
 
 // Qt reads "[*]" in a window title as the modified-marker placeholder; a
 // file named that way must still show as it is, and one named to reorder
-// the title shows how.
+// the title or to act on it (control characters) shows how.
 QString LiteralTitle(const QString& title)
 {
-    return ShownHarmlessly(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return ShownAsName(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
 // The client window as the view asked for it. A sunken client edge is a

@@ -1,13 +1,17 @@
 #include "framework/platform/display_check.h"
 
+#include "framework/platform/session_end.h"
+
 #include <QtGlobal>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -142,6 +146,35 @@ void PassOn(const std::vector<HeldMessage>& held)
     }
 }
 
+// A count of starts made again, as the variable gives it: digits only,
+// within bounds; -1 for anything else.
+int Count(const QByteArray& text, int most)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return -1;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return -1;
+    const int value = text.toInt();
+    return value <= most ? value : -1;
+}
+
+// The variable as the watch of an earlier start set it, or nothing: a
+// value from anywhere else may neither start the program more often nor
+// name a descriptor that is not a held connection (a standard one, say).
+void ReadStartAgain(const char* again)
+{
+    const QList<QByteArray> parts = QByteArray(again).split(':');
+    const int starts = parts.size() == 2 ? Count(parts[0], kMostStartsAgain) : -1;
+    if (starts < 1)
+        return;
+    g_watch->startsAgain = starts;
+    const int held = Count(parts[1], INT_MAX - 1);
+    struct stat status {};
+    if (held > STDERR_FILENO && ::fstat(held, &status) == 0 && S_ISSOCK(status.st_mode))
+        g_watch->heldConnection = held;
+}
+
 [[noreturn]] void EndWith(const QByteArray& line)
 {
     std::fputs(line.constData(), stderr);
@@ -165,6 +198,7 @@ void StartAgain()
     ::setenv(kStartAgain, value.constData(), 1);
     if (!g_watch->startupId.isNull())
         ::setenv(kStartupId, g_watch->startupId.constData(), 1);
+    HoldEndSignalsAcrossExec();
     ::execv("/proc/self/exe", g_watch->argv);
 }
 
@@ -196,12 +230,11 @@ StartWatch::StartWatch(const QByteArray& xDisplay, const QString& cannotOpen, co
     if (const char* startupId = std::getenv(kStartupId))
         g_watch->startupId = startupId;
     if (const char* again = std::getenv(kStartAgain)) {
-        const QList<QByteArray> parts = QByteArray(again).split(':');
-        g_watch->startsAgain = parts.value(0).toInt();
-        bool ok = false;
-        const int held = parts.value(1).toInt(&ok);
-        g_watch->heldConnection = ok ? held : -1;
+        ReadStartAgain(again);
         ::unsetenv(kStartAgain);
+        // A signal that came before the start made again is served now.
+        if (g_watch->startsAgain > 0)
+            ReleaseEndSignals();
     }
     g_watch->previous = qInstallMessageHandler(Hold);
 }

@@ -9,7 +9,12 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -54,44 +59,127 @@ QSpiAccessibleBridge* Bridge()
     return bridge;
 }
 
-class StatusFollower : public QObject {
+const QString kBusService = QStringLiteral("org.a11y.Bus");
+const QString kBusPath = QStringLiteral("/org/a11y/bus");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kStatus = QStringLiteral("org.a11y.Status");
+
+// Follows the status as the bus's owner announces it. Nothing here waits
+// for an answer on the user-interface thread: a bus that does not answer
+// (its launcher stopped) must not freeze the windows. And only the owner
+// of "org.a11y.Bus" is heard: any other client of the session bus can
+// send a signal with the same path and interface.
+class StatusFollower : public QObject, protected QDBusContext {
     Q_OBJECT
 
 public:
-    explicit StatusFollower(QSpiAccessibleBridge* bridge)
-        : QObject(QCoreApplication::instance()), m_bridge(bridge)
+    StatusFollower(QSpiAccessibleBridge* bridge, const QDBusConnection& session)
+        : QObject(QCoreApplication::instance()), m_bridge(bridge), m_session(session)
     {
+        auto* owners = new QDBusServiceWatcher(kBusService, m_session,
+                                               QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString&, const QString&, const QString& owner) { Listen(owner); });
+        // Any sender here, or the connection would ask the bus for the
+        // owner now; who sent a change is looked at when it comes.
+        m_session.connect(QString(), kBusPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                          SLOT(PropertiesChanged(QString, QVariantMap, QStringList)));
+        // Who owns the service now, asked without waiting.
+        const QDBusMessage ask = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"))
+            << kBusService;
+        auto* answer = new QDBusPendingCallWatcher(m_session.asyncCall(ask), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+            const QDBusPendingReply<QString> reply = *call;
+            if (!reply.isError() && m_owner.isEmpty())
+                Listen(reply.value());
+            call->deleteLater();
+        });
     }
 
 public Q_SLOTS:
-    void PropertiesChanged(const QString& interface, const QVariantMap&, const QStringList&)
+    void PropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated)
     {
-        if (interface != QLatin1String("org.a11y.Status"))
+        if (interface != kStatus || m_owner.isEmpty() || !calledFromDBus() || message().service() != m_owner)
             return;
-        // The whole status, as a change names only what changed.
-        QDBusMessage ask = QDBusMessage::createMethodCall(
-            QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
-        ask << QStringLiteral("org.a11y.Status");
-        const QDBusMessage status = QDBusConnection::sessionBus().call(ask);
-        if (status.type() != QDBusMessage::ReplyMessage || status.arguments().isEmpty())
+        for (const QString& name : {QStringLiteral("IsEnabled"), QStringLiteral("ScreenReaderEnabled")}) {
+            if (changed.contains(name))
+                m_status[name] = changed.value(name).toBool();
+            else if (invalidated.contains(name))
+                m_status.remove(name);
+        }
+        if (m_status.size() == 2) {
+            Apply();
             return;
-        const QVariantMap properties = qdbus_cast<QVariantMap>(status.arguments().constFirst());
-        const bool wanted = properties.value(QStringLiteral("IsEnabled")).toBool()
-                            || properties.value(QStringLiteral("ScreenReaderEnabled")).toBool();
+        }
+        // A change names only what changed: the rest is asked, without
+        // waiting, and only the owner's answer counts.
+        const QString owner = m_owner;
+        QDBusMessage ask = QDBusMessage::createMethodCall(owner, kBusPath, kProperties, QStringLiteral("GetAll"));
+        ask << kStatus;
+        auto* answer = new QDBusPendingCallWatcher(m_session.asyncCall(ask), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, owner](QDBusPendingCallWatcher* call) {
+            const QDBusPendingReply<QVariantMap> reply = *call;
+            call->deleteLater();
+            if (reply.isError() || owner != m_owner)
+                return;
+            const QVariantMap properties = reply.value();
+            for (const QString& name : {QStringLiteral("IsEnabled"), QStringLiteral("ScreenReaderEnabled")})
+                if (!m_status.contains(name))
+                    m_status[name] = properties.value(name).toBool();
+            Apply();
+        });
+    }
+
+private:
+    // From now on only `owner`, a unique name, is heard; nobody when it is
+    // empty. The bus names the sender of a signal by its unique name.
+    void Listen(const QString& owner)
+    {
+        if (owner == m_owner)
+            return;
+        m_owner = owner.startsWith(u':') ? owner : QString();
+        m_status.clear();
+    }
+
+    void Apply()
+    {
+        const bool wanted = m_status.value(QStringLiteral("IsEnabled")) || m_status.value(QStringLiteral("ScreenReaderEnabled"));
         if (wanted == QAccessible::isActive())
             return;
         // Connected to the accessibility bus already (at start-up, when it
         // was there), the bridge only waits to be told; otherwise Qt's own
         // question, as when the bus appears, connects it.
-        if (m_bridge->dBusConnection().isConnected())
+        if (m_bridge->dBusConnection().isConnected()) {
             m_bridge->enabledChanged(wanted);
-        else
-            QMetaObject::invokeMethod(m_bridge->*WatchMember(), "serviceRegistered");
+            return;
+        }
+        if (!wanted)
+            return;
+        // Not connected yet: the bus's address, asked without waiting, and
+        // Qt's own connection to it, as Qt makes it when the bus appears.
+        const QString owner = m_owner;
+        const QDBusMessage ask =
+            QDBusMessage::createMethodCall(owner, kBusPath, kBusService, QStringLiteral("GetAddress"));
+        auto* answer = new QDBusPendingCallWatcher(m_session.asyncCall(ask), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, owner](QDBusPendingCallWatcher* call) {
+            const QDBusPendingReply<QString> reply = *call;
+            call->deleteLater();
+            if (reply.isError() || reply.value().isEmpty() || owner != m_owner
+                || m_bridge->dBusConnection().isConnected())
+                return;
+            QMetaObject::invokeMethod(m_bridge->*WatchMember(), "connectA11yBus", Qt::DirectConnection,
+                                      Q_ARG(QString, reply.value()));
+            if (m_bridge->dBusConnection().isConnected() && !QAccessible::isActive())
+                m_bridge->enabledChanged(true);
+        });
     }
 
-private:
     QSpiAccessibleBridge* m_bridge;
+    QDBusConnection m_session;
+    QString m_owner;
+    QHash<QString, bool> m_status;
 };
 
 } // namespace
@@ -105,14 +193,8 @@ void FollowScreenReaders()
     QSpiAccessibleBridge* bridge = session.isConnected() ? Bridge() : nullptr;
     if (bridge == nullptr)
         return;
-    auto* follower = new StatusFollower(bridge);
-    // Any sender: naming the service would cost a question to the bus now.
-    following = session.connect(QString(), QStringLiteral("/org/a11y/bus"),
-                                QStringLiteral("org.freedesktop.DBus.Properties"),
-                                QStringLiteral("PropertiesChanged"), follower,
-                                SLOT(PropertiesChanged(QString, QVariantMap, QStringList)));
-    if (!following)
-        delete follower;
+    new StatusFollower(bridge, session);
+    following = true;
 }
 
 } // namespace fw

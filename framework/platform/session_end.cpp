@@ -131,6 +131,41 @@ void CatchEndSignals()
     }
 }
 
+namespace {
+
+sigset_t EndSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : kEndSignals)
+        sigaddset(&set, number);
+    return set;
+}
+
+} // namespace
+
+void HoldEndSignalsAcrossExec()
+{
+    // Pending signals and the mask outlive exec; the pipe, which must not
+    // leak into anything else the program runs, does not.
+    const sigset_t set = EndSignalSet();
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+    if (g_signalPipe[0] < 0)
+        return;
+    char bytes[16];
+    bool caught = false;
+    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0)
+        caught = true;
+    if (caught)
+        ::raise(SIGTERM); // each of them ends the program the same way
+}
+
+void ReleaseEndSignals()
+{
+    const sigset_t set = EndSignalSet();
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 void IgnoreBrokenPipes()
 {
     struct sigaction action {};

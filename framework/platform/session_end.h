@@ -39,6 +39,13 @@ namespace fw {
 // Call once, before the toolkit starts, so that a signal during the start
 // is held until the loop runs.
 void CatchEndSignals();
+// Before the program starts again in its own process (exec): the three
+// signals are held back, and one that was caught and not yet served is
+// raised again, so that the program that results serves it once it calls
+// ReleaseEndSignals (after CatchEndSignals).
+void HoldEndSignalsAcrossExec();
+void ReleaseEndSignals();
+
 // Needs the QApplication.
 void StartEndSignalNotifier(std::function<void()> onSignal);
 

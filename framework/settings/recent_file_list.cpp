@@ -35,6 +35,15 @@ void RecentFileList::Remove(int index)
     }
 }
 
+QStringList RecentFileList::Added() const
+{
+    QStringList added;
+    for (const QString& path : m_paths)
+        if (m_added.contains(path))
+            added.append(path);
+    return added;
+}
+
 QStringList RecentFileList::MergedOnto(const QStringList& written) const
 {
     QStringList merged;
@@ -53,6 +62,10 @@ QStringList RecentFileList::MergedOnto(const QStringList& written) const
 bool CanBePath(const QString& entry)
 {
     if (entry.isEmpty() || QFile::encodeName(entry).size() >= PATH_MAX)
+        return false;
+    // A name with bytes that are no text (file_names.h) cannot be written
+    // to the settings as it is.
+    if (QString::fromUtf8(entry.toUtf8()) != entry)
         return false;
     for (const QChar c : entry)
         if (c.category() == QChar::Other_Control)

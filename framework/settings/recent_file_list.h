@@ -24,6 +24,8 @@ public:
     void Read(const QStringList& paths);
     void Add(const QString& path);
     void Remove(int index);
+    // What this session added that is in the list, newest first.
+    QStringList Added() const;
 
     // This session's list over `written`, the list as the settings hold it
     // now: the entries this session added, newest first, then those of

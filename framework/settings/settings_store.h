@@ -11,13 +11,18 @@
 // never written either (Qt leaves it alone), so entries this run could not
 // see are not lost.
 //
+// A name that is not a regular file (a FIFO, a device, a socket, a folder)
+// is neither opened nor written: the store is empty, and Problem says why.
+//
 // Several instances of the program share the file. Update reads it again
 // and writes it while no other instance writes: under an advisory lock on
 // the file's folder, which the system lets go however its holder ends, so
-// that it is never stale. What a writer killed in the middle left behind
-// (Qt's own lock file with no owner, which would hold every later write up
-// for half a minute, its .rmlock, a temporary copy of the file) is removed
-// under that lock.
+// that it is never stale; without the lock in its time it writes nothing.
+// What a writer killed in the middle left behind is removed under that
+// lock: Qt's own lock file that no writer holds (which would hold every
+// later write up for half a minute), its .rmlock, and a temporary copy of
+// the file that the same writer made. A lock of another host's is left
+// until Qt itself would take it as stale, and nothing is written past it.
 
 #include <QString>
 
@@ -37,6 +42,8 @@ public:
     ~SettingsStore();
 
     QString FileName() const;
+    // Why the file is not used at all, or a null string.
+    QString Problem() const;
     QString GetString(const QString& section, const QString& entry,
                       const QString& fallback = {}) const;
     // `fallback` also when the entry is not a number.
@@ -47,13 +54,17 @@ public:
 
     // Writes what changed; false when it could not be written.
     bool Flush();
+    enum class Outcome { Written, Failed, Busy };
     // Under the lock: reads the file again, lets `change` change it, writes
-    // it; false when it could not be written. The lock is waited for a
-    // second at most, and the write goes ahead without it after that.
-    bool Update(const std::function<void(SettingsStore&)>& change);
+    // it. Failed when it could not be written; Busy, and nothing read,
+    // changed or written, when another writer kept the lock longer than the
+    // second it is waited for, or a lock file another writer holds is there.
+    Outcome Update(const std::function<void(SettingsStore&)>& change);
 
 private:
     std::unique_ptr<QSettings> m_settings;
+    QString m_fileName;
+    QString m_problem;
 };
 
 } // namespace fw

@@ -8,13 +8,16 @@ Each fault is one case (tests/e2e/run.py runs it), with the program as an
 unprivileged user when the tests run as root, so that permissions hold.
 """
 
+import fcntl
 import os
 import signal
+import socket
 import stat
 import subprocess
 import time
 
-from xharness import YELLOW_WINS, Program, ScreenReader, XServer, case, kind, titled, until
+from xharness import (YELLOW_WINS, Program, ScreenReader, SessionBus, XServer, case, kind, titled,
+                      until)
 
 VALID_SETTINGS = "[Recent%20File%20List]\nFile1=/nowhere/first\nFile2=/nowhere/second\n"
 SPARSE_SIZE = 2 << 30
@@ -523,8 +526,9 @@ def stale_lock_and_leftovers_of_a_killed_writer(p):
     leaves none of them."""
     write_settings(p, VALID_SETTINGS)
     config = os.path.dirname(p.settings_file)
+    # The copy is named as Qt names it: six letters.
     leftovers = [p.settings_file + ".lock", p.settings_file + ".lock.rmlock",
-                 p.settings_file + ".Ab12Cd"]
+                 p.settings_file + ".AbxCdy"]
     for path, data in zip(leftovers, (b"", b"\x00garbage", b"[Recent%20File%20List]\nFile1=/half")):
         with open(path, "wb") as f:
             f.write(data)
@@ -608,3 +612,359 @@ def replace_on_a_full_disk_says_why(p):
         assert content(target) == b"content"
     finally:
         subprocess.run(["umount", disk])
+
+
+# Settings that fight back ---------------------------------------------------
+
+def said(p):
+    return [line for line in p.output(last_start=True).splitlines() if line.strip()]
+
+
+def opened_at_start(p, name):
+    """Starts the program with a file of its own named `name` on the command
+    line; the file's path, once the title shows it."""
+    path = file(p, name)
+    p.start(path)
+    p.wait_for(titled("Corvastin - " + name), what=f"the title of {name}")
+    return path
+
+
+@case(unprivileged=True)
+def settings_that_are_not_a_file_are_neither_opened_nor_written(p):
+    """A FIFO, a socket or a device where the settings file should be: the
+    program starts at once with no recent files, says so on one line, ends
+    at a signal with 0, and leaves the thing as it was."""
+    config = os.path.dirname(p.settings_file)
+    os.makedirs(config, exist_ok=True)
+    own(p, config)
+    for what in ("fifo", "socket", "device"):
+        if what == "fifo":
+            os.mkfifo(p.settings_file, 0o666)
+        elif what == "socket":
+            listening = socket.socket(socket.AF_UNIX)
+            here = os.getcwd()
+            os.chdir(config)  # the full path is too long for a socket's address
+            try:
+                listening.bind(os.path.basename(p.settings_file))
+            finally:
+                os.chdir(here)
+        else:
+            os.symlink("/dev/zero", p.settings_file)
+        before = os.lstat(p.settings_file)
+        try:
+            opened_at_start(p, f"opened with a {what}")
+            p.process.send_signal(signal.SIGTERM)
+            assert p.finish() == 0, f"{what}: {said(p)}"
+            lines = said(p)
+            assert len(lines) == 1 and "not used" in lines[0], f"{what}: {lines}"
+            after = os.lstat(p.settings_file)
+            assert (after.st_ino, stat.S_IFMT(after.st_mode)) == (before.st_ino, stat.S_IFMT(before.st_mode)), what
+        finally:
+            if what == "socket":
+                listening.close()
+            os.unlink(p.settings_file)
+
+
+class FolderLocked:
+    """The settings folder's lock, held by another process (this one) while
+    the block runs."""
+
+    def __init__(self, p):
+        self.folder = os.path.dirname(p.settings_file)
+
+    def __enter__(self):
+        self.fd = os.open(self.folder, os.O_RDONLY | os.O_DIRECTORY)
+        fcntl.flock(self.fd, fcntl.LOCK_EX)
+        return self
+
+    def __exit__(self, *exc):
+        os.close(self.fd)
+
+
+def instances(p, count):
+    runs = [p] + [Program(p.server, p.binary, os.path.join(p.out, f"instance {n}"), user=p.user,
+                          timeout=p.timeout) for n in range(1, count)]
+    return runs
+
+
+@case(unprivileged=True, timeout=60)
+def recent_files_are_merged_under_the_lock_or_not_written(p):
+    """With another writer holding the settings folder's lock, two instances
+    ending together write nothing blind: the file stays as it was, and each
+    names on one line the file it could not keep. Then twenty instances end
+    together, each with a file of its own: the list holds four of them, no
+    other entry, and every instance ends at once with 0 and nothing said."""
+    write_settings(p, VALID_SETTINGS)
+    runs = instances(p, 20)
+    try:
+        with FolderLocked(p):
+            names = [opened_at_start(run, f"held {n}") for n, run in enumerate(runs[:2])]
+            for run in runs[:2]:
+                run.process.send_signal(signal.SIGTERM)
+            for run, name in zip(runs[:2], names):
+                assert run.finish() == 0
+                lines = said(run)
+                assert len(lines) == 1 and "in use" in lines[0] and name in lines[0], lines
+            assert content(p.settings_file) == VALID_SETTINGS.encode(), content(p.settings_file)
+        for round_ in range(2):
+            names = [opened_at_start(run, f"round {round_} instance {n}") for n, run in enumerate(runs)]
+            for run in runs:
+                run.process.send_signal(signal.SIGTERM)
+            for run in runs:
+                # Not a speed target: an instance held up by a lock waits 30 s.
+                assert run.finish(timeout=15) == 0
+                assert not said(run), said(run)
+            listed = recent(p)
+            assert len(listed) == 4 and len(set(listed)) == 4 and set(listed) <= set(names), listed
+    finally:
+        for run in runs[1:]:
+            run.stop()
+
+
+def qt_lock(p, pid, host, application="corvastin", age=0):
+    """Qt's lock file of the settings as a writer left it: its pid, its
+    application and its host."""
+    path = p.settings_file + ".lock"
+    with open(path, "wb") as f:
+        f.write(f"{pid}\n{application}\n{host}\n".encode())
+    own(p, path)
+    if age:
+        then = time.time() - age
+        os.utime(path, (then, then))
+    return path
+
+
+@case(unprivileged=True)
+def a_leftover_lock_of_a_live_process_that_is_no_writer_is_stale(p):
+    """A lock of this host's naming a process that runs but writes nothing
+    (pid 1, another program, an idle instance of this one) does not hold
+    the exit up: the exit writes and the lock is gone. A fresh lock of
+    another host's is left, and the exit does not wait for it either: the
+    list stays as it was, said on one line; an old one goes by Qt's rules."""
+    here = socket.gethostname()
+    sleeper = subprocess.Popen(["sleep", "600"])
+    idle = Program(p.server, p.binary, os.path.join(p.out, "idle"), user=p.user, timeout=p.timeout)
+    try:
+        idle.start()
+        idle.main()
+        for pid, host, age, written in ((1, here, 0, True), (sleeper.pid, here, 0, True),
+                                        (idle.process.pid, here, 0, True), (4242, "elsewhere", 0, False),
+                                        (4242, "elsewhere", 120, True)):
+            write_settings(p, VALID_SETTINGS)
+            lock = qt_lock(p, pid, host, age=age)
+            opened = opened_at_start(p, f"opened past pid {pid} of {host}")
+            p.process.send_signal(signal.SIGTERM)
+            # Not a speed target: Qt's own wait for such a lock is 30 s.
+            code = p.finish(timeout=10)
+            assert code == 0, code
+            if written:
+                assert recent(p)[:1] == [opened], (pid, host, recent(p))
+                assert not os.path.lexists(lock), (pid, host)
+                assert not said(p), said(p)
+            else:
+                assert content(p.settings_file) == VALID_SETTINGS.encode(), (pid, host)
+                assert os.path.exists(lock), "another host's live lock was removed"
+                lines = said(p)
+                assert len(lines) == 1 and "in use" in lines[0], lines
+                os.unlink(lock)
+        idle.process.send_signal(signal.SIGTERM)
+        assert idle.finish() == 0
+    finally:
+        idle.stop()
+        sleeper.kill()
+        sleeper.wait()
+
+
+@case(unprivileged=True)
+def the_clean_up_removes_only_what_a_killed_writer_left(p):
+    """Files of the user's beside the settings, whatever their names, and
+    symbolic links stay through every exit; a temporary copy named as Qt
+    names one and made after a killed writer's lock goes with that lock. A
+    symbolic link named as the lock goes, and what it points to stays."""
+    write_settings(p, VALID_SETTINGS)
+    config = os.path.dirname(p.settings_file)
+    target = file(p, "pointed to", b"target")
+    users = {".backup": b"backup", ".2024v1": b"v1", ".AbCdEf": b"six letters", ".Ab12Cd": b"mixed",
+             ".XXXXXX": b"template", ".lock.user": b"mine"}
+    an_hour_ago = time.time() - 3600
+    for suffix, data in users.items():
+        path = p.settings_file + suffix
+        with open(path, "wb") as f:
+            f.write(data)
+        own(p, path)
+        os.utime(path, (an_hour_ago, an_hour_ago))
+    os.symlink(target, p.settings_file + ".QwErTy")
+    kept = sorted(os.listdir(config))
+    for round_, lock in enumerate(("none", "fresh", "old", "link")):
+        if lock == "fresh":
+            qt_lock(p, 999999, socket.gethostname())
+            copy = file(p, "copy", b"[Recent%20File%20List]\nFile1=/half")
+            os.rename(copy, p.settings_file + ".ZyXwVu")
+        elif lock == "old":
+            # Older than the user's files by an hour: no writer of that
+            # lock wrote them.
+            qt_lock(p, 999999, socket.gethostname(), age=7200)
+        elif lock == "link":
+            os.symlink(target, p.settings_file + ".lock")
+            users[".AfterL"] = b"after the link"
+            file(p, "after", users[".AfterL"])
+            os.rename(os.path.join(p.home, "after"), p.settings_file + ".AfterL")
+            kept = sorted(kept + ["Corvastin.conf.AfterL"])
+        opened = opened_at_start(p, f"round {round_}")
+        quits(p)
+        assert recent(p)[:1] == [opened], recent(p)
+        assert sorted(os.listdir(config)) == kept, f"with lock {lock}: {sorted(os.listdir(config))}"
+        for suffix, data in users.items():
+            assert content(p.settings_file + suffix) == data, suffix
+        assert content(target) == b"target"
+
+
+@case()
+def a_signal_during_the_start_made_again_is_served(p):
+    """SIGTERM while the server holds the first connection, which it then
+    drops (as one that resets): the program started again serves the
+    signal: status 0, and the file of the command line in the list."""
+    proxy = p.server.proxy()
+    proxy.hold(1)
+    name = file(p, "opened at the start made again")
+    p.start(name, env={"DISPLAY": proxy.name})
+    until(lambda: proxy.held_count() == 1, p.timeout, "the first connection")
+    p.process.send_signal(signal.SIGTERM)
+    proxy.release_held()
+    code = p.finish()
+    assert code == 0, f"exit {code}: {said(p)}"
+    assert recent(p)[:1] == [name], recent(p)
+
+
+@case(bus=True)
+def a_screen_reader_status_from_anyone_but_the_bus_freezes_nothing(p):
+    """A screen reader that starts after the program finds it. Then, with
+    the accessibility bus's launcher stopped, a status change sent by
+    another client of the session bus is not the bus's: Ctrl+N still opens
+    the setup dialog at once and SIGTERM still ends the program."""
+    bus = SessionBus(p.server)
+    launcher = None
+    try:
+        p.start()
+        p.main()
+        reader = ScreenReader(p.server, p.timeout)
+        reader.application(p.process.pid)
+        launcher = bus.owner_pid("org.a11y.Bus")
+        os.kill(launcher, signal.SIGSTOP)
+        main = p.main()
+        for _ in range(3):
+            bus.properties_changed("/org/a11y/bus", "org.a11y.Status",
+                                   {"IsEnabled": False, "ScreenReaderEnabled": False})
+            # Not a speed target: a program that asks the stopped bus
+            # waits 25 s.
+            p.press_until(main, "ctrl+n", "setup", "the setup dialog", timeout=8)
+            p.answer("setup", "Escape", what="the setup dialog")
+        bus.properties_changed("/org/a11y/bus", "org.a11y.Status", {"IsEnabled": False})
+        p.process.send_signal(signal.SIGTERM)
+        assert p.finish(timeout=8) == 0
+    finally:
+        if launcher:
+            os.kill(launcher, signal.SIGCONT)
+        bus.close()
+
+
+@case(unprivileged=True)
+def a_signal_with_the_server_frozen_writes_the_settings(p):
+    """The X server stops answering, then SIGTERM: the settings are on the
+    disk although no window can be torn down, and once the server goes on
+    the program ends with 0."""
+    p.start()
+    opened = into(p, "game")
+    p.server.freeze()
+    try:
+        p.process.send_signal(signal.SIGTERM)
+        until(lambda: recent(p)[:1] == [opened], 10, "the settings written")
+    finally:
+        p.server.thaw()
+    assert p.finish() == 0
+
+
+@case()
+def the_start_again_variable_from_outside_is_not_trusted(p):
+    """What the program tells a start made again, set by anyone else: it
+    starts the program again at most twice, and never closes a standard
+    descriptor."""
+    proxy = p.server.proxy()
+    # A platform Qt has no plugin for, on a display that answers: the
+    # program starts again, as after a server's reset, until it gives up.
+    for value in ("-1000:-1", "0:-1", "-1:", "x:y", "99999999999:3"):
+        proxy.mark(value)
+        p.start("-platform", "xcbnothing", env={"DISPLAY": proxy.name, "CORVASTIN_START_AGAIN": value})
+        code = p.finish(timeout=15)
+        assert code == 1, f"{value}: exit {code}"
+        starts = proxy.report()[value]["connections"]
+        assert starts <= 3, f"{value}: {starts} starts"
+    for value in ("0:2", "1:2", "1:0", "2:1", "1:1"):
+        p.start(env={"CORVASTIN_START_AGAIN": value})
+        p.main()
+        fds = [os.readlink(f"/proc/{p.process.pid}/fd/{n}") for n in (0, 1, 2)]
+        assert fds[0] == "/dev/null" and fds[1] == fds[2] == os.path.realpath(p.log), f"{value}: {fds}"
+        quits(p)
+
+
+@case(unprivileged=True)
+def control_characters_in_a_name_show_as_codes(p):
+    """ESC, BEL and a line break in a file's name: the title shows their
+    codes, and the name, which could not be read back, is not written to
+    the recent files."""
+    name = "a\x1b[31mb\x07c\nd"
+    path = file(p, name)
+    p.start(path)
+    main = p.main()
+    assert main.name == "Corvastin - a<U+001B>[31mb<U+0007>c<U+000A>d", repr(main.name)
+    quits(p)
+    written = content(p.settings_file) if os.path.exists(p.settings_file) else b""
+    assert b"\x1b" not in written and b"31mb" not in written, written
+
+
+@case(unprivileged=True)
+def a_name_that_is_not_utf8_opens_from_the_command_line(p):
+    """A file's name is bytes: one that is not UTF-8 opens, the title shows
+    the byte as its value, and the program ends with 0."""
+    path = os.path.join(p.home, "").encode() + b"caf\xe9 \xff"
+    os.close(os.open(path, os.O_CREAT | os.O_WRONLY, 0o644))
+    own(p, path)
+    p.start(path)
+    main = p.wait_for(lambda w: kind(w) in ("main", "message"), what="the main window or a box")
+    assert main.name == "Corvastin - caf<0xE9> <0xFF>", repr(main.name)
+    quits(p)
+    assert os.path.exists(path)
+
+
+@case(unprivileged=True)
+def a_relative_config_home_is_ignored(p):
+    """XDG_CONFIG_HOME that is not absolute names no place: the settings go
+    to ~/.config, not below the folder the program was started in."""
+    elsewhere = folder(p, "elsewhere")
+    name = file(p, "opened")
+    p.start(name, cwd=elsewhere, env={"XDG_CONFIG_HOME": "config"})
+    p.main()
+    quits(p)
+    assert os.listdir(elsewhere) == [], os.listdir(elsewhere)
+    home_file = os.path.join(p.home, ".config", os.path.relpath(p.settings_file, os.path.join(p.home, "config")))
+    with open(home_file, encoding="utf-8") as f:
+        assert "opened" in f.read()
+
+
+@case(server=False)
+def raw_bytes_on_standard_error_are_escaped(p):
+    """A display's name and the program's own with escape sequences or
+    bytes that are not UTF-8: the one line shows them as codes."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    for argv0, display, shown in ((b"corvastin", b":\x1b]2;owned\x07", b":\\x1b]2;owned\\x07"),
+                                  (b"\x1b[2Jcorv\xffastin", None, b"\\x1b[2Jcorv\\xffastin: ")):
+        run_env = {k.encode(): v.encode() for k, v in env.items()}
+        if display:
+            run_env[b"DISPLAY"] = display
+        run = subprocess.run([argv0], executable=p.binary, env=run_env, capture_output=True,
+                             timeout=p.timeout)
+        assert run.returncode == 1, run.returncode
+        lines = [line for line in run.stderr.splitlines() if line.strip()]
+        assert len(lines) == 1 and shown in lines[0], lines
+        assert not any(b < 0x20 or b == 0x7f for b in lines[0]) and b"\xff" not in lines[0], lines

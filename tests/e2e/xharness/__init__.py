@@ -10,11 +10,12 @@ Wayland session.
     case      marks a function of a case file as an end-to-end case
     find_board, Board, Picture: what the screen shows; YELLOW_WINS, a game to its end
     ScreenReader  an assistive-technology client: the program's AT-SPI tree
+    SessionBus    a plain client of the session's bus: names' owners, signals
 
 See tests/README.md.
 """
 
-from .access import ScreenReader
+from .access import ScreenReader, SessionBus
 from .board import CYAN, WHITE, YELLOW, YELLOW_WINS, Board, find_board
 from .case import NOBODY, case
 from .display import Display, Window
@@ -24,5 +25,5 @@ from .server import XServer
 from .weston import Weston
 
 __all__ = ["CYAN", "WHITE", "YELLOW", "YELLOW_WINS", "Board", "find_board", "NOBODY", "case",
-           "Display", "Window", "Picture", "MAIN_SIZE", "Program", "ScreenReader", "kind", "titled",
+           "Display", "Window", "Picture", "MAIN_SIZE", "Program", "ScreenReader", "SessionBus", "kind", "titled",
            "until", "XServer", "Weston"]

@@ -89,3 +89,44 @@ class ScreenReader:
 
     def wait(self, condition, what):
         return until(condition, self.timeout, what)
+
+
+class SessionBus:
+    """A plain client of the session's bus, as any program of the session
+    may be one: who owns a name (and in which process), and signals sent
+    in its own name."""
+
+    def __init__(self, server, timeout=TIMEOUT):
+        if not server.bus_address:
+            raise RuntimeError("the session has no bus: mark the case with bus=True")
+        from gi.repository import Gio, GLib
+        self._glib = GLib
+        self.timeout = timeout
+        self._bus = Gio.DBusConnection.new_for_address_sync(
+            server.bus_address,
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        self._flags = Gio.DBusCallFlags.NONE
+
+    def _ask(self, method, signature, *args):
+        return self._bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                   method, self._glib.Variant(signature, args), None, self._flags,
+                                   int(self.timeout * 1000), None).unpack()[0]
+
+    def owner_pid(self, name):
+        """The process of the client that owns `name`, once one does."""
+        def owner():
+            return self._ask("NameHasOwner", "(s)", name) and self._ask("GetNameOwner", "(s)", name)
+        unique = until(owner, self.timeout, f"an owner of {name}")
+        return self._ask("GetConnectionUnixProcessID", "(s)", unique)
+
+    def properties_changed(self, path, interface, changed):
+        """PropertiesChanged of `interface` at `path`, `changed` a dict of
+        booleans, sent and flushed."""
+        values = {k: self._glib.Variant("b", v) for k, v in changed.items()}
+        self._bus.emit_signal(None, path, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                              self._glib.Variant("(sa{sv}as)", (interface, values, [])))
+        self._bus.flush_sync(None)
+
+    def close(self):
+        self._bus.close_sync(None)

@@ -168,7 +168,9 @@ class Program:
         """Starts the program with `args`, and `env` over its environment."""
         assert self.process is None or self.process.poll() is not None, "the program runs already"
         with open(self.log, "ab") as log:
-            log.write(f"--- {' '.join(self.command(*args))}\n".encode())
+            # An argument may be bytes (a file's name need not be UTF-8).
+            shown = " ".join(os.fsdecode(arg) for arg in self.command(*args))
+            log.write(f"--- {shown}\n".encode(errors="surrogateescape"))
             log.flush()
             self._output_from = log.tell()
             environment = {k: v for k, v in self.server.env().items() if k not in _CHOICES}

@@ -405,6 +405,8 @@ class Proxy(_Listening):
         self.lock_path = "/tmp/.X%d-lock" % display
         self.owned = []  # the paths it made, which it removes again
         self.dropping = 0
+        self.holding = 0
+        self.held = []  # clients let in and left waiting, until released
         self.cutting = None  # the Event of a cut asked for, until it is made
         self.cut = set()  # client sockets cut off in the direction they write
 
@@ -464,6 +466,24 @@ class Proxy(_Listening):
         with self.lock:
             self.dropping += count
 
+    def hold(self, count):
+        """The next `count` clients are let in and left waiting for the
+        server's answer, as by a server that hangs while it resets, until
+        release_held() drops them."""
+        with self.lock:
+            self.holding += count
+
+    def held_count(self):
+        with self.lock:
+            return len(self.held)
+
+    def release_held(self):
+        """The clients held so far are dropped."""
+        with self.lock:
+            held, self.held = self.held, []
+        for client in held:
+            client.close()
+
     def cut_requests(self):
         """Every client connected now is cut off in the direction it writes,
         as by a link that breaks on the way to the server: its next request
@@ -492,8 +512,13 @@ class Proxy(_Listening):
         with self.lock:
             dropped = self.dropping > 0
             self.dropping -= dropped
+            held = not dropped and self.holding > 0
+            self.holding -= held
+            if held:
+                self.held.append(client)
         if dropped:
             client.close()
+        if dropped or held:
             return
         if client.family == socket.AF_INET:
             client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
@@ -700,6 +725,15 @@ class ProxyProcess(_Listening):
 
     def drop(self, count):
         self._ask("drop", count)
+
+    def hold(self, count):
+        self._ask("hold", count)
+
+    def held_count(self):
+        return self._ask("held_count")
+
+    def release_held(self):
+        self._ask("release_held")
 
     def cut_requests(self):
         self._ask("cut_requests")

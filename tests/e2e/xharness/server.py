@@ -8,6 +8,7 @@ starts more of a desktop (another server, a bus) adds to what `env()` gives.
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -171,6 +172,14 @@ class XServer(Session):
             self.display = None
         self._xvfb.kill()
         self._xvfb.wait()
+
+    def freeze(self):
+        """The server stops answering anyone (SIGSTOP), as one that hangs;
+        thaw() lets it go on. Nothing of the session may ask it meanwhile."""
+        self._xvfb.send_signal(signal.SIGSTOP)
+
+    def thaw(self):
+        self._xvfb.send_signal(signal.SIGCONT)
 
     def state(self):
         """What a report of a failure should know of the session."""
