@@ -48,7 +48,7 @@ QString PrintableLine(const QString& text)
         if (c.unicode() < 0x80 && IsControl(c.unicode()))
             printable += Hex(static_cast<uchar>(c.unicode()));
         else if (IsControl(c.unicode()))
-            printable += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            printable += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
         else
             printable += c;
     }
