@@ -61,6 +61,11 @@ void CCorvastinView::OnDraw(fw::DC*)
     DrawBlocks();
 }
 
+QSize CCorvastinView::ContentSize() const
+{
+    return {CELL_SIZE * BOARD_COLUMNS, CELL_SIZE * BOARD_ROWS};
+}
+
 void CCorvastinView::DrawGrid()
 {
     // The pen and brush outlive the context that borrows them.

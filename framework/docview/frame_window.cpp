@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -68,6 +69,30 @@ QWidget* WithEdge(View* view, const CreateParams& params)
     layout->setSpacing(0);
     layout->addWidget(view);
     return edge;
+}
+
+// Tool bars in the menu bar's row: no frame or margin around their
+// buttons, so the row is no taller than the taller of the menu bar and a
+// button.
+class RowStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_ToolBarFrameWidth || metric == PM_ToolBarItemMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+bool HasEdge(FrameWindow::Layout layout)
+{
+    return layout == FrameWindow::Layout::Full || layout == FrameWindow::Layout::SharedRow;
+}
+
+bool SharesRow(FrameWindow::Layout layout)
+{
+    return layout == FrameWindow::Layout::SharedRow || layout == FrameWindow::Layout::SharedRowNoEdge;
 }
 
 } // namespace
@@ -160,6 +185,8 @@ void FrameWindow::DestroyWindowParts()
         delete action;
     m_accelerators.clear();
     m_menuActions.clear();
+    SetLayout(Layout::Full);
+    delete m_menuRow.data();
     if (QWidget* bar = menuWidget()) {
         setMenuWidget(nullptr);
         delete bar;
@@ -179,6 +206,7 @@ void FrameWindow::BuildMenu(unsigned resourceId)
         return;
     QMenuBar* bar = BuildMenuBar(*menu, this);
     setMenuBar(bar);
+    m_pMenuBar = bar;
     for (QMenu* popup : bar->findChildren<QMenu*>()) {
         connect(popup, &QMenu::aboutToShow, this,
                 [this, popup] { UpdateCommandActions(*this, popup->actions()); });
@@ -290,6 +318,76 @@ void FrameWindow::ApplyOuterSize()
     } else {
         setFixedSize(client);
     }
+    FitContent();
+}
+
+void FrameWindow::FitContent()
+{
+    const QSize wanted = m_pView != nullptr ? m_pView->ContentSize() : QSize();
+    if (wanted.isEmpty())
+        return;
+    for (Layout layout : {Layout::Full, Layout::NoEdge, Layout::SharedRow, Layout::SharedRowNoEdge}) {
+        SetLayout(layout);
+        this->layout()->activate();
+        // The view fills what its edge leaves of the client widget.
+        const QWidget* client = centralWidget();
+        const QSize room = client->contentsRect().size();
+        if (room.width() >= wanted.width() && room.height() >= wanted.height())
+            return;
+    }
+}
+
+void FrameWindow::SetLayout(Layout layout)
+{
+    if (layout == m_layout)
+        return;
+    if (auto* edge = qobject_cast<QFrame*>(centralWidget()); edge != nullptr && static_cast<QWidget*>(edge) != m_pView.data())
+        edge->setFrameStyle(HasEdge(layout) ? QFrame::WinPanel | QFrame::Sunken : QFrame::NoFrame);
+
+    QList<QToolBar*> top;
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (bar != m_menuRow && !bar->isFloating() && toolBarArea(bar) == Qt::TopToolBarArea)
+            top.append(bar);
+    if (SharesRow(layout) && !SharesRow(m_layout) && m_pMenuBar != nullptr) {
+        if (m_menuRow == nullptr) {
+            m_menuRow = new QToolBar(this);
+            m_menuRow->setObjectName(QStringLiteral("MenuRow"));
+            m_menuRow->setMovable(false);
+            m_menuRow->setFloatable(false);
+            m_menuRow->setAllowedAreas(Qt::TopToolBarArea);
+            m_menuRow->setStyle(new RowStyle);
+            m_menuRow->style()->setParent(m_menuRow);
+            // The row holds the menu bar through a widget of its own, which
+            // it owns, so the menu bar can go back to the frame.
+            m_menuHolder = new QWidget;
+            auto* holder = new QHBoxLayout(m_menuHolder);
+            holder->setContentsMargins(0, 0, 0, 0);
+            m_menuRow->addWidget(m_menuHolder);
+        }
+        m_menuHolder->layout()->addWidget(m_pMenuBar);
+        if (top.isEmpty())
+            addToolBar(Qt::TopToolBarArea, m_menuRow);
+        else
+            insertToolBar(top.first(), m_menuRow);
+        m_menuRow->show();
+        m_pMenuBar->show();
+        for (QToolBar* bar : top) {
+            auto* style = new RowStyle;
+            bar->setStyle(style);
+            style->setParent(bar);
+        }
+    } else if (!SharesRow(layout) && SharesRow(m_layout) && m_pMenuBar != nullptr) {
+        removeToolBar(m_menuRow);
+        setMenuWidget(m_pMenuBar);
+        m_pMenuBar->show();
+        for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+            if (auto* style = dynamic_cast<RowStyle*>(bar->style()); style != nullptr && bar != m_menuRow) {
+                bar->setStyle(nullptr);
+                delete style;
+            }
+        }
+    }
+    m_layout = layout;
 }
 
 bool FrameWindow::event(QEvent* event)

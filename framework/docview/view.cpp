@@ -68,6 +68,11 @@ bool View::OnCmdMsg(unsigned id, bool run)
     return m_pDocument != nullptr && m_pDocument->OnCmdMsg(id, run);
 }
 
+QSize View::ContentSize() const
+{
+    return {};
+}
+
 QRgb View::WindowColour() const
 {
     return palette().color(QPalette::Base).rgb();

@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QRgb>
+#include <QSize>
 #include <QWidget>
 
 namespace fw {
@@ -72,6 +73,10 @@ public:
     virtual void OnLButtonDown(unsigned flags, QPoint point);
 
     bool OnCmdMsg(unsigned id, bool run) override;
+
+    // The size of what the view shows, which the frame gives it whole when
+    // its room allows (frame_window.h); empty: no wish, the base's answer.
+    virtual QSize ContentSize() const;
 
     // The colour a paint request erases the client area to.
     QRgb WindowColour() const;

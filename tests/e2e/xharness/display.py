@@ -171,7 +171,11 @@ class Display:
                 attrs = child.get_attributes()
                 if attrs.map_state != X.IsViewable:
                     continue
-                wid = child.id if attrs.override_redirect else self._client_of(child.id) or child.id
+                # Some managers (icewm) make their frames override-redirect:
+                # a window with a client inside is a frame all the same.
+                client = self._client_of(child.id)
+                popup = bool(attrs.override_redirect) and client is None
+                wid = client or child.id
                 owner = self._property(wid, "_NET_WM_PID", Xatom.CARDINAL)
                 owner = owner[0] if owner else None
                 geometry = self._window(wid).get_geometry()
@@ -179,7 +183,7 @@ class Display:
             except xerror.XError:
                 continue
             if pid is not None and owner != pid:
-                if owner is not None or not attrs.override_redirect:
+                if owner is not None or not popup:
                     continue
                 if geometry.width <= 1 or geometry.height <= 1:
                     continue  # the manager's and toolkit's helper windows
@@ -188,7 +192,7 @@ class Display:
                 name = self._text(wid, "WM_NAME") or ""
             types = self._atoms_of(wid, "_NET_WM_WINDOW_TYPE")
             found.append(Window(wid, name, -origin.x, -origin.y, geometry.width, geometry.height,
-                                bool(attrs.override_redirect), types[0] if types else "", owner))
+                                popup, types[0] if types else "", owner))
         return found
 
     def frame_extents(self, window):
