@@ -400,6 +400,20 @@ bool FrameWindow::event(QEvent* event)
         ApplyOuterSize();
         return handled;
     }
+    case QEvent::Resize: {
+        bool handled = BarHost::event(event);
+        // Some managers carry out a client's or a pager's resize request
+        // (_NET_MOVERESIZE_WINDOW) whatever the size hints say: a window
+        // that cannot be resized takes its size back at once.
+        const QSize fixed = minimumSize();
+        if (m_bCreated && (m_style & WS_THICKFRAME) == 0 && fixed == maximumSize()
+            && !fixed.isEmpty() && size() != fixed)
+            QMetaObject::invokeMethod(this, [this] {
+                if (minimumSize() == maximumSize() && size() != minimumSize())
+                    resize(minimumSize());
+            }, Qt::QueuedConnection);
+        return handled;
+    }
     default:
         return BarHost::event(event);
     }

@@ -305,6 +305,33 @@ class Display:
         self._window(window.id).map()
         self._d.sync()
 
+    def resize_request(self, window, width, height, timeout=5.0):
+        """Asks the manager to give `window` that client size, as a pager
+        does (_NET_MOVERESIZE_WINDOW). The client sizes the window had,
+        from the request on, once it has had another than its own (or, by
+        the deadline, only its own: a manager that refused)."""
+        watcher = xdisplay.Display(self.name)
+        try:
+            client = watcher.create_resource_object("window", window.id)
+            client.change_attributes(event_mask=X.StructureNotifyMask)
+            watcher.sync()
+            # Gravity from the hints, width and height given, from a pager.
+            self._client_message(window, "_NET_MOVERESIZE_WINDOW",
+                                 [(1 << 10) | (1 << 11) | (2 << 12), 0, 0, width, height])
+            sizes = []
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline:
+                while watcher.pending_events():
+                    event = watcher.next_event()
+                    if event.type == X.ConfigureNotify and event.window.id == window.id:
+                        sizes.append((event.width, event.height))
+                if any(size != (window.width, window.height) for size in sizes):
+                    break
+                time.sleep(0.01)
+            return sizes
+        finally:
+            watcher.close()
+
     def kill_client(self, window):
         """What `xkill -id` does: the server closes the connection of the
         client that made `window`."""
