@@ -10,6 +10,7 @@
 #include "framework/docview/doc_template.h"
 #include "framework/docview/document.h"
 #include "framework/docview/view.h"
+#include "framework/platform/native_frame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cmath>
 #include <memory>
 
 namespace fw {
@@ -84,6 +86,27 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
+
+// The client size whose device pixels, as Qt rounds a window's size, and
+// the frame's come nearest the outer size scaled and rounded the same way;
+// of two as near, the smaller. The frame's device pixels need not make a
+// whole number of logical ones.
+int ScaledSide(int outer, int frame, qreal ratio)
+{
+    const int wanted = qRound(outer * ratio) - frame;
+    const int below = int(wanted / ratio);
+    int best = below;
+    for (int side : {below, below + 1})
+        if (std::abs(qRound(side * ratio) - wanted) < std::abs(qRound(best * ratio) - wanted))
+            best = side;
+    return best;
+}
+
+QSize ScaledClient(QSize outer, QMargins frame, qreal ratio)
+{
+    return {ScaledSide(outer.width(), frame.left() + frame.right(), ratio),
+            ScaledSide(outer.height(), frame.top() + frame.bottom(), ratio)};
+}
 
 bool HasEdge(FrameWindow::Layout layout)
 {
@@ -310,7 +333,11 @@ void FrameWindow::ApplyOuterSize()
     if (margins == m_appliedMargins)
         return;
     m_appliedMargins = margins;
-    const QSize client = (m_outerSize - margins).expandedTo(QSize(1, 1));
+    QSize client = (m_outerSize - margins).expandedTo(QSize(1, 1));
+    if (const QWindow* window = windowHandle(); isVisible() && window != nullptr
+        && window->devicePixelRatio() != 1.0)
+        client = ScaledClient(m_outerSize, NativeFrameMargins(window), window->devicePixelRatio())
+                     .expandedTo(QSize(1, 1));
     if (resizable) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

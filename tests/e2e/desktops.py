@@ -136,3 +136,28 @@ def a_resize_request_leaves_the_window_at_its_size(p):
     whole_board(p, main)
     p.shot("back")
     assert p.quit() == 0
+
+
+# Scale factor: how far the outer size may be from 510 x 600 scaled and
+# rounded. Openbox's frame is 2 device pixels wide and 21 high: at 1.5 and
+# 2 no whole number of logical pixels makes the client fill what such a
+# frame leaves, so the size comes out a pixel off; at 1.25 it need not.
+SCALES = (("1.25", 0), ("1.5", 1), ("2", 1))
+
+
+@case(wm="openbox")
+def the_outer_size_is_the_scaled_510_by_600_at_each_scale_factor(p):
+    for factor, slack in SCALES:
+        p.start(env={"QT_SCALE_FACTOR": factor})
+        wanted = (round(510 * float(factor)), round(600 * float(factor)))
+
+        def scaled():
+            main = p.main()
+            assert p.display.frame_extents(main) != (0, 0, 0, 0), "no frame yet"
+            outer = p.display.outer(main)[2:]
+            assert all(abs(o - w) <= slack for o, w in zip(outer, wanted)), \
+                f"at {factor}: outer {outer}, not {wanted}"
+            return main
+        until(scaled)
+        p.shot(f"scale-{factor}")
+        assert p.quit() == 0
