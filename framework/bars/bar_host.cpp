@@ -111,9 +111,9 @@ QMenuBar* BarHost::MenuBar() const
 {
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         return bar;
-    // In a row of the tool-bar area: a child of a bar of the host's.
+    // In a row of the tool-bar area: inside a bar of the host's.
     for (QToolBar* row : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
-        if (auto* bar = row->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* bar = row->findChild<QMenuBar*>())
             return bar;
     return nullptr;
 }
