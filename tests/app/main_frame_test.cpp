@@ -144,15 +144,16 @@ TEST_F(MainFrameTest, MissingToolBarBitmapOrIndicatorTextFailsTheCreation)
     EXPECT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, context));
 }
 
-// A frame whose manager leaves it less room: the 500 x 560 client that a
-// thick frame would leave of 510 x 600.
+// A frame whose manager leaves it less room: a 500 x 560 client, as a
+// thick frame leaves of 510 x 600 (the offscreen platform's own frame is 2
+// pixels on each side).
 class ShortFrame : public InspectedFrame {
 public:
     bool PreCreateWindow(CreateParams& cs) override
     {
         const bool made = InspectedFrame::PreCreateWindow(cs);
-        cs.cx = 500;
-        cs.cy = 560;
+        cs.cx = 504;
+        cs.cy = 564;
         return made;
     }
 };
@@ -167,7 +168,11 @@ TEST_F(MainFrameTest, ShortOfRoomTheToolBarSharesTheMenuRowAndTheViewLosesItsEdg
     auto* edge = qobject_cast<QFrame*>(frame.centralWidget());
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(edge->frameWidth(), 0) << "no edge";
-    // The view's pixels under real managers: tests/e2e/desktops.py.
+    QApplication::sendPostedEvents(); // the view's size inside its former edge
+    const QWidget* view = frame.GetActiveView();
+    EXPECT_EQ(view->mapTo(&frame, QPoint(0, 0)).x(), 0);
+    EXPECT_GE(view->width(), 500);
+    EXPECT_GE(view->height(), 500);
     // One row: the menu bar, then the tool bar, which can still be moved.
     QMenuBar* menu = frame.MenuBar();
     ASSERT_NE(menu, nullptr);
