@@ -9,6 +9,9 @@ case runs with the two Japanese fonts a desktop is likely to have."""
 import os
 
 from xharness import CYAN, MAIN_SIZE, YELLOW, case, find_board, until
+from xharness.board import CELL
+
+BLACK = (0, 0, 0)
 
 FONTS = ("IPAGothic", "Noto Sans CJK JP")
 BOTTOM = 24
@@ -63,9 +66,19 @@ def board_and_bottom_row_whole(p, font):
     main = fitted(p)
     until(lambda: p.display.focused() == main.id, what="keyboard back in the main window")
     # Space shows the cursor in the middle column, the second places there;
-    # the first player of a game begun by the command is yellow. X delivers
-    # the keys and the click in the order sent.
-    p.display.key("space", main)
+    # the first player of a game begun by the command is yellow. A key sent
+    # as the manager hands the window back its focus can be lost: the first
+    # goes again until the cursor shows (its black ring, just outside the
+    # cell's grid lines). X delivers the keys and the click in the order sent.
+    ring = (board.x + CELL * 12 - 2, board.y + CELL * BOTTOM - 2)
+    for attempt in range(4):
+        p.display.key("space", main)
+        try:
+            until(lambda: p.display.picture(main).pixel(*ring) == BLACK, p.timeout / 4, "the cursor")
+            break
+        except (AssertionError, TimeoutError):
+            if attempt == 3:
+                raise
     p.display.key("space", main)
     # The click comes after the keys, and hides the cursor that outlines
     # the cell above the block.
