@@ -201,7 +201,10 @@ void CCorvastinView::SetCursor(int column, bool tell)
                 break;
             }
         }
-        SetOverlay(CursorOutline(cell * CELL_SIZE, kPlayerColours[CurrentPlayer()]));
+        const fw::Overlay outline = CursorOutline(cell * CELL_SIZE, kPlayerColours[CurrentPlayer()]);
+        // Where the view is smaller than the board, it follows the cursor.
+        EnsureVisible(fw::OverlayRegion(outline).boundingRect());
+        SetOverlay(outline);
     } else {
         SetOverlay({});
     }
