@@ -432,13 +432,19 @@ bool FrameWindow::event(QEvent* event)
         // Some managers carry out a client's or a pager's resize request
         // (_NET_MOVERESIZE_WINDOW) whatever the size hints say: a window
         // that cannot be resized takes its size back at once.
+        // A size the window was put back from once and that comes back is
+        // the manager's last word (a rounding of its own, say): no fight.
         const QSize fixed = minimumSize();
+        if (size() == fixed)
+            m_heldFrom = QSize();
         if (m_bCreated && (m_style & WS_THICKFRAME) == 0 && fixed == maximumSize()
-            && !fixed.isEmpty() && size() != fixed)
+            && !fixed.isEmpty() && size() != fixed && size() != m_heldFrom) {
+            m_heldFrom = size();
             QMetaObject::invokeMethod(this, [this] {
                 if (minimumSize() == maximumSize() && size() != minimumSize())
                     resize(minimumSize());
             }, Qt::QueuedConnection);
+        }
         return handled;
     }
     default:

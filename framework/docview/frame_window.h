@@ -147,6 +147,7 @@ private:
     QString m_strTitle;
     QSize m_outerSize;
     QSize m_appliedMargins{-1, -1};
+    QSize m_heldFrom; // the last size a resize request left the window at
     bool m_bCreated = false;
     bool m_activatePending = false;
     QPointer<View> m_pView;
