@@ -192,7 +192,7 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        const QPoint at = View()->mapFromGlobal(QPoint(x, y));
+        const QPoint at = View()->mapFromGlobal(QPoint(x, y)) + View()->ScrollOrigin();
         if (at.x() < 0 || at.y() < 0 || at.x() >= BOARD_COLUMNS * CELL_SIZE
             || at.y() >= BOARD_ROWS * CELL_SIZE)
             return nullptr;
@@ -268,7 +268,7 @@ QAccessibleInterface* BoardCell::table() const
 QRect BoardCell::rect() const
 {
     const CCorvastinView* view = m_board->View();
-    return QRect(view->mapToGlobal(m_cell * CELL_SIZE), QSize(CELL_SIZE, CELL_SIZE));
+    return QRect(view->mapToGlobal(m_cell * CELL_SIZE - view->ScrollOrigin()), QSize(CELL_SIZE, CELL_SIZE));
 }
 
 QAccessible::State BoardCell::state() const

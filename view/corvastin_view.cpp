@@ -63,6 +63,11 @@ void CCorvastinView::OnDraw(fw::DC*)
     DrawBlocks();
 }
 
+QSize CCorvastinView::ContentSize() const
+{
+    return {CELL_SIZE * BOARD_COLUMNS, CELL_SIZE * BOARD_ROWS};
+}
+
 void CCorvastinView::DrawGrid()
 {
     // The pen and brush outlive the context that borrows them.
@@ -223,7 +228,10 @@ void CCorvastinView::SetCursor(int column, bool tell)
                 break;
             }
         }
-        SetOverlay(CursorOutline(cell * CELL_SIZE, kPlayerColours[CurrentPlayer()]));
+        const fw::Overlay outline = CursorOutline(cell * CELL_SIZE, kPlayerColours[CurrentPlayer()]);
+        // Where the view is smaller than the board, it follows the cursor.
+        EnsureVisible(fw::OverlayRegion(outline).boundingRect());
+        SetOverlay(outline);
     } else {
         SetOverlay({});
     }

@@ -54,6 +54,8 @@ public:
     // Ignores `dc`: sets the board size and draws grid and blocks whole.
     // Draws nothing while no document is attached.
     void OnDraw(fw::DC* dc) override;
+    // The board's 25 x 25 cells.
+    QSize ContentSize() const override;
 
     // The white board square and its grid; wipes every block shown.
     void DrawGrid();

@@ -107,6 +107,17 @@ ControlBar* BarHost::GetControlBar(unsigned id) const
     return nullptr;
 }
 
+QMenuBar* BarHost::MenuBar() const
+{
+    if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
+        return bar;
+    // In a row of the tool-bar area: inside a bar of the host's.
+    for (QToolBar* row : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (auto* bar = row->findChild<QMenuBar*>())
+            return bar;
+    return nullptr;
+}
+
 StatusBar* BarHost::GetMessageBar() const
 {
     if (auto* bar = dynamic_cast<StatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR)))
@@ -141,7 +152,7 @@ void BarHost::OnStatusTip(const QString& tip)
     // it will be (a popup hides before the next one opens; Esc hides a popup
     // and only then makes its title current again): the pane waits until
     // the event has been handled, so it shows no passing text.
-    const auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    const QMenuBar* bar = MenuBar();
     const bool menu = bar != nullptr && (m_bMenuShown || bar->activeAction() != nullptr);
     if (!tip.isEmpty())
         SetMessageText(tip);
@@ -156,7 +167,7 @@ void BarHost::OnStatusTip(const QString& tip)
 void BarHost::SettleMenuMessage()
 {
     m_bSettling = false;
-    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    QMenuBar* bar = MenuBar();
     if (bar == nullptr)
         return;
     // The bar is active while one of its popups is open, or while it holds

@@ -28,6 +28,7 @@
 #include <vector>
 
 class QMenu;
+class QMenuBar;
 
 namespace fw {
 
@@ -53,6 +54,9 @@ public:
     // an empty pane); ShowIdleMessage puts the idle text back.
     void SetMessageText(const QString& text);
     void ShowIdleMessage();
+    // The window's menu bar, wherever the host has put it (a frame short of
+    // room puts it in a row with its tool bars); null without one.
+    QMenuBar* MenuBar() const;
     // The status bar whose message pane shows the prompts, if any.
     StatusBar* GetMessageBar() const;
     ControlBar* GetControlBar(unsigned id) const;

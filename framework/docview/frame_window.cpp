@@ -10,16 +10,19 @@
 #include "framework/docview/doc_template.h"
 #include "framework/docview/document.h"
 #include "framework/docview/view.h"
+#include "framework/platform/native_frame.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cmath>
 #include <memory>
 
 namespace fw {
@@ -68,6 +71,51 @@ QWidget* WithEdge(View* view, const CreateParams& params)
     layout->setSpacing(0);
     layout->addWidget(view);
     return edge;
+}
+
+// Tool bars in the menu bar's row: no frame or margin around their
+// buttons, so the row is no taller than the taller of the menu bar and a
+// button.
+class RowStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_ToolBarFrameWidth || metric == PM_ToolBarItemMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// The client size whose device pixels, as Qt rounds a window's size, and
+// the frame's come nearest the outer size scaled and rounded the same way;
+// of two as near, the smaller. The frame's device pixels need not make a
+// whole number of logical ones.
+int ScaledSide(int outer, int frame, qreal ratio)
+{
+    const int wanted = qRound(outer * ratio) - frame;
+    const int below = int(wanted / ratio);
+    int best = below;
+    for (int side : {below, below + 1})
+        if (std::abs(qRound(side * ratio) - wanted) < std::abs(qRound(best * ratio) - wanted))
+            best = side;
+    return best;
+}
+
+QSize ScaledClient(QSize outer, QMargins frame, qreal ratio)
+{
+    return {ScaledSide(outer.width(), frame.left() + frame.right(), ratio),
+            ScaledSide(outer.height(), frame.top() + frame.bottom(), ratio)};
+}
+
+bool HasEdge(FrameWindow::Layout layout)
+{
+    return layout == FrameWindow::Layout::Full || layout == FrameWindow::Layout::SharedRow;
+}
+
+bool SharesRow(FrameWindow::Layout layout)
+{
+    return layout == FrameWindow::Layout::SharedRow || layout == FrameWindow::Layout::SharedRowNoEdge;
 }
 
 } // namespace
@@ -160,6 +208,8 @@ void FrameWindow::DestroyWindowParts()
         delete action;
     m_accelerators.clear();
     m_menuActions.clear();
+    SetLayout(Layout::Full);
+    delete m_menuRow.data();
     if (QWidget* bar = menuWidget()) {
         setMenuWidget(nullptr);
         delete bar;
@@ -179,6 +229,7 @@ void FrameWindow::BuildMenu(unsigned resourceId)
         return;
     QMenuBar* bar = BuildMenuBar(*menu, this);
     setMenuBar(bar);
+    m_pMenuBar = bar;
     for (QMenu* popup : bar->findChildren<QMenu*>()) {
         connect(popup, &QMenu::aboutToShow, this,
                 [this, popup] { UpdateCommandActions(*this, popup->actions()); });
@@ -282,7 +333,11 @@ void FrameWindow::ApplyOuterSize()
     if (margins == m_appliedMargins)
         return;
     m_appliedMargins = margins;
-    const QSize client = (m_outerSize - margins).expandedTo(QSize(1, 1));
+    QSize client = (m_outerSize - margins).expandedTo(QSize(1, 1));
+    if (const QWindow* window = windowHandle(); isVisible() && window != nullptr
+        && window->devicePixelRatio() != 1.0)
+        client = ScaledClient(m_outerSize, NativeFrameMargins(window), window->devicePixelRatio())
+                     .expandedTo(QSize(1, 1));
     if (resizable) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -290,6 +345,76 @@ void FrameWindow::ApplyOuterSize()
     } else {
         setFixedSize(client);
     }
+    FitContent();
+}
+
+void FrameWindow::FitContent()
+{
+    const QSize wanted = m_pView != nullptr ? m_pView->ContentSize() : QSize();
+    if (wanted.isEmpty())
+        return;
+    for (Layout layout : {Layout::Full, Layout::NoEdge, Layout::SharedRow, Layout::SharedRowNoEdge}) {
+        SetLayout(layout);
+        this->layout()->activate();
+        // The view fills what its edge leaves of the client widget.
+        const QWidget* client = centralWidget();
+        const QSize room = client->contentsRect().size();
+        if (room.width() >= wanted.width() && room.height() >= wanted.height())
+            return;
+    }
+}
+
+void FrameWindow::SetLayout(Layout layout)
+{
+    if (layout == m_layout)
+        return;
+    if (auto* edge = qobject_cast<QFrame*>(centralWidget()); edge != nullptr && static_cast<QWidget*>(edge) != m_pView.data())
+        edge->setFrameStyle(HasEdge(layout) ? QFrame::WinPanel | QFrame::Sunken : QFrame::NoFrame);
+
+    QList<QToolBar*> top;
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (bar != m_menuRow && !bar->isFloating() && toolBarArea(bar) == Qt::TopToolBarArea)
+            top.append(bar);
+    if (SharesRow(layout) && !SharesRow(m_layout) && m_pMenuBar != nullptr) {
+        if (m_menuRow == nullptr) {
+            m_menuRow = new QToolBar(this);
+            m_menuRow->setObjectName(QStringLiteral("MenuRow"));
+            m_menuRow->setMovable(false);
+            m_menuRow->setFloatable(false);
+            m_menuRow->setAllowedAreas(Qt::TopToolBarArea);
+            m_menuRow->setStyle(new RowStyle);
+            m_menuRow->style()->setParent(m_menuRow);
+            // The row holds the menu bar through a widget of its own, which
+            // it owns, so the menu bar can go back to the frame.
+            m_menuHolder = new QWidget;
+            auto* holder = new QHBoxLayout(m_menuHolder);
+            holder->setContentsMargins(0, 0, 0, 0);
+            m_menuRow->addWidget(m_menuHolder);
+        }
+        m_menuHolder->layout()->addWidget(m_pMenuBar);
+        if (top.isEmpty())
+            addToolBar(Qt::TopToolBarArea, m_menuRow);
+        else
+            insertToolBar(top.first(), m_menuRow);
+        m_menuRow->show();
+        m_pMenuBar->show();
+        for (QToolBar* bar : top) {
+            auto* style = new RowStyle;
+            bar->setStyle(style);
+            style->setParent(bar);
+        }
+    } else if (!SharesRow(layout) && SharesRow(m_layout) && m_pMenuBar != nullptr) {
+        removeToolBar(m_menuRow);
+        setMenuWidget(m_pMenuBar);
+        m_pMenuBar->show();
+        for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+            if (auto* style = dynamic_cast<RowStyle*>(bar->style()); style != nullptr && bar != m_menuRow) {
+                bar->setStyle(nullptr);
+                delete style;
+            }
+        }
+    }
+    m_layout = layout;
 }
 
 bool FrameWindow::event(QEvent* event)
@@ -300,6 +425,26 @@ bool FrameWindow::event(QEvent* event)
     case QEvent::WindowStateChange: {
         bool handled = BarHost::event(event);
         ApplyOuterSize();
+        return handled;
+    }
+    case QEvent::Resize: {
+        bool handled = BarHost::event(event);
+        // Some managers carry out a client's or a pager's resize request
+        // (_NET_MOVERESIZE_WINDOW) whatever the size hints say: a window
+        // that cannot be resized takes its size back at once.
+        // A size the window was put back from once and that comes back is
+        // the manager's last word (a rounding of its own, say): no fight.
+        const QSize fixed = minimumSize();
+        if (size() == fixed)
+            m_heldFrom = QSize();
+        if (m_bCreated && (m_style & WS_THICKFRAME) == 0 && fixed == maximumSize()
+            && !fixed.isEmpty() && size() != fixed && size() != m_heldFrom) {
+            m_heldFrom = size();
+            QMetaObject::invokeMethod(this, [this] {
+                if (minimumSize() == maximumSize() && size() != minimumSize())
+                    resize(minimumSize());
+            }, Qt::QueuedConnection);
+        }
         return handled;
     }
     default:

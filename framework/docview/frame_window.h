@@ -24,6 +24,18 @@
 // The menu bar is always inside the window, also where the desktop offers a
 // global menu.
 //
+// The room inside that outer size goes to the view first: where the view's
+// content (View::ContentSize) would not fit whole, the frame takes the
+// first of these layouts that makes it fit, or the last one:
+//   Full             the menu bar, the tool bars, the view's edge as asked;
+//   NoEdge           the same without the view's edge;
+//   SharedRow        the tool bars docked at the top share the menu bar's
+//                    row, each no taller than its buttons (they stay
+//                    dockable); the view's edge as asked;
+//   SharedRowNoEdge  the same without the view's edge.
+// Full is the layout wherever the room allows it: nothing moves there.
+// The choice is made again whenever the manager's frame changes.
+//
 // The title is the window title, " - ", then the document's title, rewritten
 // whenever the document's title changes.
 //
@@ -42,6 +54,8 @@
 #include <cstdint>
 
 class QAction;
+class QMenuBar;
+class QToolBar;
 
 namespace fw {
 
@@ -89,6 +103,9 @@ public:
     // 0 to go on, -1 to fail the creation. The base makes the view.
     virtual int OnCreate(const CreateParams& params);
 
+    enum class Layout { Full, NoEdge, SharedRow, SharedRowNoEdge };
+    Layout GetLayout() const { return m_layout; }
+
     View* GetActiveView() const;
     // The window-title part of the title bar.
     const QString& GetTitle() const { return m_strTitle; }
@@ -119,6 +136,9 @@ protected:
 private:
     void BuildMenu(unsigned resourceId);
     void ApplyOuterSize();
+    // The first layout in which the view's content fits, or the last.
+    void FitContent();
+    void SetLayout(Layout layout);
     void DestroyWindowParts();
     Document* ActiveDocument() const;
 
@@ -127,10 +147,16 @@ private:
     QString m_strTitle;
     QSize m_outerSize;
     QSize m_appliedMargins{-1, -1};
+    QSize m_heldFrom; // the last size a resize request left the window at
     bool m_bCreated = false;
     bool m_activatePending = false;
     QPointer<View> m_pView;
     CreateContext m_context;
+    Layout m_layout = Layout::Full;
+    // The row the menu bar shares with the top tool bars, and the menu bar.
+    QPointer<QToolBar> m_menuRow;
+    QPointer<QWidget> m_menuHolder;
+    QPointer<QMenuBar> m_pMenuBar;
     QList<QAction*> m_menuActions;
     QList<QAction*> m_accelerators;
 };

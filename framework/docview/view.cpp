@@ -14,7 +14,9 @@
 #include <QPalette>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -68,6 +70,11 @@ bool View::OnCmdMsg(unsigned id, bool run)
     return m_pDocument != nullptr && m_pDocument->OnCmdMsg(id, run);
 }
 
+QSize View::ContentSize() const
+{
+    return {};
+}
+
 QRgb View::WindowColour() const
 {
     return palette().color(QPalette::Base).rgb();
@@ -92,9 +99,42 @@ void View::SetOverlay(Overlay overlay)
         Show(changed);
 }
 
+void View::ScrollTo(QPoint origin)
+{
+    const QSize content = GetCanvas().Size();
+    origin.setX(std::clamp(origin.x(), 0, std::max(content.width() - width(), 0)));
+    origin.setY(std::clamp(origin.y(), 0, std::max(content.height() - height(), 0)));
+    if (origin == m_origin)
+        return;
+    m_origin = origin;
+    // What the view shows now is all canvas, drawn already.
+    if (!m_inPaint && !m_flushing && isVisible()) {
+        m_flushing = true;
+        m_flushRegion = rect();
+        repaint();
+        m_flushing = false;
+    } else {
+        update();
+    }
+}
+
+void View::EnsureVisible(const QRect& rect)
+{
+    QPoint origin = m_origin;
+    if (rect.right() >= origin.x() + width())
+        origin.setX(rect.right() + 1 - width());
+    if (rect.left() < origin.x())
+        origin.setX(rect.left());
+    if (rect.bottom() >= origin.y() + height())
+        origin.setY(rect.bottom() + 1 - height());
+    if (rect.top() < origin.y())
+        origin.setY(rect.top());
+    ScrollTo(origin);
+}
+
 void View::Show(const QRegion& region)
 {
-    const QRegion shown = region & rect();
+    const QRegion shown = region.translated(-m_origin) & rect();
     if (shown.isEmpty() || !isVisible())
         return;
     m_flushing = true;
@@ -128,15 +168,16 @@ void View::paintEvent(QPaintEvent* event)
     const QImage& image = canvas.Image();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect area = event->rect() & image.rect();
-    painter.drawImage(area, image, area);
+    const QRect area = event->rect() & image.rect().translated(-m_origin);
+    painter.drawImage(area, image, area.translated(m_origin));
+    painter.translate(-m_origin);
     PaintOverlay(painter, m_overlay);
 
     // A grab paints into a device of its own, not the window.
     QBackingStore* const store = backingStore();
     if (store != nullptr && painter.paintEngine() != nullptr
         && painter.paintEngine()->paintDevice() == store->paintDevice())
-        canvas.Shown(event->region());
+        canvas.Shown(event->region().translated(m_origin));
     // A paint request redrew the whole canvas; what it did not show goes to
     // the screen on the next turn of the event loop, or with the next
     // context released before that.
@@ -156,6 +197,10 @@ void View::resizeEvent(QResizeEvent* event)
     // The whole view is redrawn after a change of size; until then it shows
     // the window colour.
     GetCanvas();
+    // A view smaller than its content starts at the content's bottom left
+    // (the bottom row is where a board's play begins).
+    const QSize content = GetCanvas().Size();
+    m_origin = QPoint(0, std::max(content.height() - height(), 0));
     QWidget::resizeEvent(event);
 }
 
@@ -168,7 +213,7 @@ void View::mousePressEvent(QMouseEvent* event)
     // The pixel under a fractional position (device pixel ratio above 1) is
     // the one it lies in, not the nearest corner.
     const QPointF at = event->position();
-    const QPoint point(int(std::floor(at.x())), int(std::floor(at.y())));
+    const QPoint point = QPoint(int(std::floor(at.x())), int(std::floor(at.y()))) + m_origin;
     event->accept();
     OnLButtonDown(0, point);
 }
@@ -177,6 +222,21 @@ void View::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Not forwarded to mousePressEvent, as QWidget's default would do.
     event->accept();
+}
+
+void View::wheelEvent(QWheelEvent* event)
+{
+    // A notch (120) moves 20 pixels; a horizontal wheel or Shift moves
+    // across.
+    QPoint step = event->angleDelta() / 6;
+    if ((event->modifiers() & Qt::ShiftModifier) != 0 && step.x() == 0)
+        step = QPoint(step.y(), 0);
+    if (step.isNull()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    ScrollTo(m_origin - step);
 }
 
 void View::focusInEvent(QFocusEvent* event)

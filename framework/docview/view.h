@@ -15,6 +15,13 @@
 // released (a synchronous repaint that only shows the canvas, without erasing
 // it or running OnDraw); inside one, the paint shows it at its end.
 //
+// A view smaller than its content (ContentSize) scrolls: the canvas keeps
+// the content's size, the view shows the part of it from ScrollOrigin(),
+// and clicks, drawing and overlays all stay in content pixels. It starts
+// at the bottom left of the content, follows EnsureVisible, and the mouse
+// wheel moves it. A view as large as its content never scrolls: its
+// origin is (0, 0) and its pixels are the canvas's.
+//
 // An overlay (framework/drawing/overlay.h) shows over the canvas whenever the
 // view shows it, and is never part of it: what the drawing contexts wrote
 // stays as it was, and where an outline goes the canvas shows again.
@@ -35,6 +42,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QRgb>
+#include <QSize>
 #include <QWidget>
 
 namespace fw {
@@ -73,6 +81,16 @@ public:
 
     bool OnCmdMsg(unsigned id, bool run) override;
 
+    // The size of what the view shows, which the frame gives it whole when
+    // its room allows (frame_window.h); empty: no wish, the base's answer.
+    virtual QSize ContentSize() const;
+
+    // The content pixel shown at the view's top left corner.
+    QPoint ScrollOrigin() const { return m_origin; }
+    // Scrolls as little as makes `rect` (content pixels) show whole, as far
+    // as the view is large enough; on the screen when this returns.
+    void EnsureVisible(const QRect& rect);
+
     // The colour a paint request erases the client area to.
     QRgb WindowColour() const;
 
@@ -80,8 +98,9 @@ public:
     // one in the window colour.
     Canvas& GetCanvas() override
     {
-        if (m_canvas.Size() != size())
-            m_canvas.Resize(size(), WindowColour());
+        const QSize canvas = size().expandedTo(ContentSize());
+        if (m_canvas.Size() != canvas)
+            m_canvas.Resize(canvas, WindowColour());
         return m_canvas;
     }
     // Shows now whatever of the canvas the screen does not show yet: a
@@ -99,14 +118,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     // Nothing the view shows depends on focus, so a change of focus does not
     // repaint it (QWidget's handlers would repaint the whole view).
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Shows `region` of the canvas without running OnDraw.
+    // Shows `region` of the canvas (content pixels) without running OnDraw.
     void Show(const QRegion& region);
+    // Moves the view's top left corner to content pixel `origin`, as far as
+    // the content reaches.
+    void ScrollTo(QPoint origin);
 
     QPointer<Document> m_pDocument;
     Canvas m_canvas;
@@ -115,6 +138,7 @@ private:
     bool m_flushing = false;
     QRegion m_flushRegion;
     Overlay m_overlay;
+    QPoint m_origin;
 };
 
 } // namespace fw

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
@@ -141,6 +142,49 @@ TEST_F(MainFrameTest, MissingToolBarBitmapOrIndicatorTextFailsTheCreation)
     // And with everything there, it is made.
     InspectedFrame frame;
     EXPECT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, context));
+}
+
+// A frame whose manager leaves it less room: a 500 x 560 client, as a
+// thick frame leaves of 510 x 600 (the offscreen platform's own frame is 2
+// pixels on each side).
+class ShortFrame : public InspectedFrame {
+public:
+    bool PreCreateWindow(CreateParams& cs) override
+    {
+        const bool made = InspectedFrame::PreCreateWindow(cs);
+        cs.cx = 504;
+        cs.cy = 564;
+        return made;
+    }
+};
+
+TEST_F(MainFrameTest, ShortOfRoomTheToolBarSharesTheMenuRowAndTheViewLosesItsEdgeToHoldTheBoard)
+{
+    ShortFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kTemplateStyle, context));
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_EQ(frame.GetLayout(), FrameWindow::Layout::SharedRowNoEdge);
+    auto* edge = qobject_cast<QFrame*>(frame.centralWidget());
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->frameWidth(), 0) << "no edge";
+    QApplication::sendPostedEvents(); // the view's size inside its former edge
+    const QWidget* view = frame.GetActiveView();
+    EXPECT_EQ(view->mapTo(&frame, QPoint(0, 0)).x(), 0);
+    EXPECT_GE(view->width(), 500);
+    EXPECT_GE(view->height(), 500);
+    // One row: the menu bar, then the tool bar, which can still be moved.
+    QMenuBar* menu = frame.MenuBar();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 2);
+    QToolBar* bar = frame.Tools().GetToolBarCtrl();
+    EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea);
+    EXPECT_TRUE(bar->isMovable());
+    EXPECT_EQ(bar->mapTo(&frame, QPoint(0, 0)).y(), menu->mapTo(&frame, QPoint(0, 0)).y());
+    EXPECT_GE(bar->mapTo(&frame, QPoint(0, 0)).x(), menu->mapTo(&frame, QPoint(0, 0)).x() + menu->width());
+    EXPECT_LE(bar->height(), frame.Tools().GetButton(0)->height() + 1) << "no taller than its button";
+    // The prompts still reach the message pane from the menu.
+    EXPECT_EQ(frame.Status().GetPaneText(0), QStringLiteral("レディ"));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 """Runs a command in a private X server, or a private Wayland session, and
 ends with its exit status:
 
-    xserver.py [--wm openbox] [--size WxHxD] [--tcp] [--bus] [--clean-env] -- COMMAND [ARGS...]
+    xserver.py [--wm MANAGER] [--size WxHxD] [--tcp] [--bus] [--clean-env] -- COMMAND [ARGS...]
     xserver.py --weston nested|headless [--wayland-only] [--clean-env] -- COMMAND [ARGS...]
 
 The command gets DISPLAY, and a scratch HOME, XDG_CONFIG_HOME and
@@ -24,7 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from xharness.server import DEFAULT_SIZE, XServer  # noqa: E402
+from xharness.server import DEFAULT_SIZE, WINDOW_MANAGERS, XServer  # noqa: E402
 from xharness.weston import Weston  # noqa: E402
 
 # What the session itself gives a command.
@@ -34,7 +34,7 @@ SESSION = ("DISPLAY", "HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "DBUS_SESSIO
 
 def main():
     parser = argparse.ArgumentParser(usage=__doc__.split("\n\n")[1].strip())
-    parser.add_argument("--wm", choices=["openbox"])
+    parser.add_argument("--wm", choices=sorted(WINDOW_MANAGERS))
     parser.add_argument("--size", default=DEFAULT_SIZE)
     parser.add_argument("--tcp", action="store_true")
     parser.add_argument("--bus", action="store_true")

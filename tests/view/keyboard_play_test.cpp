@@ -7,6 +7,7 @@
 #include "tests/support/picture.h"
 #include "tests/view/game_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -305,6 +306,54 @@ TEST_F(KeyboardPlayTest, AHeldSpaceOrEnterPlacesOneBlock)
     EXPECT_EQ(view->m_board[0][24], 1);
     EXPECT_EQ(view->m_board[0][23], 0);
     EXPECT_EQ(view->m_board[0][22], CELL_EMPTY);
+}
+
+// A view smaller than the board, as the largest frames leave it (434 x 463
+// under a 38-pixel frame): it shows the part of the canvas from its scroll
+// origin, starting with the bottom row whole, follows the cursor, and
+// clicks and the screen reader's cells name the cell shown under them.
+class SmallViewTest : public KeyboardPlayTest {
+protected:
+    void SetUp() override
+    {
+        KeyboardPlayTest::SetUp();
+        view->resize(kSmall);
+        QApplication::sendPostedEvents();
+    }
+    static constexpr QSize kSmall{434, 463};
+
+    QImage Visible() { return Canvas().copy(QRect(view->ScrollOrigin(), kSmall)); }
+    QPoint Centre(QPoint cell) const { return cell * 20 + QPoint(10, 10) - view->ScrollOrigin(); }
+};
+
+TEST_F(SmallViewTest, ShowsTheBottomRowWholeFollowsTheCursorAndMapsClicksAndCellsThroughTheScroll)
+{
+    StartGame(0);
+    EXPECT_EQ(view->ScrollOrigin(), QPoint(0, 500 - kSmall.height()));
+    EXPECT_EQ(Shown(), Visible());
+
+    // A click on the bottom left cell as shown places there.
+    ClickAt(10, kSmall.height() - 10);
+    EXPECT_EQ(view->m_board[0][24], 1);
+
+    // The cursor in the last column brings it into sight, ring and all.
+    Press(Qt::Key_End);
+    EXPECT_EQ(view->ScrollOrigin(), QPoint(500 - kSmall.width(), 500 - kSmall.height()));
+    EXPECT_EQ(Shown(), WithCursor(Canvas(), QPoint(24, 24), 0).copy(QRect(view->ScrollOrigin(), kSmall)));
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_NE(board, nullptr);
+    QAccessibleInterface* under = board->childAt(view->mapToGlobal(Centre(QPoint(24, 24))).x(),
+                                                 view->mapToGlobal(Centre(QPoint(24, 24))).y());
+    EXPECT_EQ(under, board->focusChild()) << "the cursor's cell is the one under it";
+    Press(Qt::Key_Space);
+    EXPECT_EQ(view->m_board[24][24], 0);
+    ClickAt(Centre(QPoint(23, 24)).x(), Centre(QPoint(23, 24)).y());
+    EXPECT_EQ(view->m_board[23][24], 1);
+
+    // Back at the first column, the view is back at the left edge.
+    Press(Qt::Key_Home);
+    EXPECT_EQ(view->ScrollOrigin().x(), 0);
+    EXPECT_EQ(Shown(), WithCursor(Canvas(), QPoint(0, 23), 0).copy(QRect(view->ScrollOrigin(), kSmall)));
 }
 
 } // namespace

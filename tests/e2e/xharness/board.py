@@ -31,6 +31,25 @@ class Board:
         """The centre of a cell, in the picture's coordinates."""
         return self.x + CELL * column + CELL // 2, self.y + CELL * row + CELL // 2
 
+    def in_sight(self, width, height):
+        """Whether all 25 x 25 cells lie inside a picture of that size."""
+        return self.x >= 0 and self.y >= 0 and self.x + 500 <= width and self.y + 500 <= height
+
+    def block(self, picture, column, row):
+        """The colour of the block shown whole in a cell: its 19 x 19
+        square, black outline, one colour inside; None when the cell shows
+        anything else (empty, cut off, covered)."""
+        left, top = self.x + CELL * column + 1, self.y + CELL * row + 1
+        if left + 19 > picture.width or top + 19 > picture.height:
+            return None
+        inside = picture.pixel(left + 1, top + 1)
+        for dy in range(19):
+            for dx in range(19):
+                ring = dx in (0, 18) or dy in (0, 18)
+                if picture.pixel(left + dx, top + dy) != ((0, 0, 0) if ring else inside):
+                    return None
+        return inside
+
     def crop(self, picture):
         """The board's 501 x 501 pixels (as far as they are to be seen)."""
         return picture.crop(self.x, self.y, SIZE, SIZE)

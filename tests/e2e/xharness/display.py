@@ -222,7 +222,11 @@ class Display:
                 attrs = child.get_attributes()
                 if attrs.map_state != X.IsViewable:
                     continue
-                wid = child.id if attrs.override_redirect else self._client_of(child.id) or child.id
+                # Some managers (icewm) make their frames override-redirect:
+                # a window with a client inside is a frame all the same.
+                client = self._client_of(child.id)
+                popup = bool(attrs.override_redirect) and client is None
+                wid = client or child.id
                 owner = self._property(wid, "_NET_WM_PID", Xatom.CARDINAL)
                 owner = owner[0] if owner else None
                 geometry = self._window(wid).get_geometry()
@@ -230,7 +234,7 @@ class Display:
             except xerror.XError:
                 continue
             if pid is not None and owner != pid:
-                if owner is not None or not attrs.override_redirect:
+                if owner is not None or not popup:
                     continue
                 if geometry.width <= 1 or geometry.height <= 1:
                     continue  # the manager's and toolkit's helper windows
@@ -240,8 +244,7 @@ class Display:
             types = self._atoms_of(wid, "_NET_WM_WINDOW_TYPE")
             modal = "_NET_WM_STATE_MODAL" in self._atoms_of(wid, "_NET_WM_STATE")
             found.append(Window(wid, name, -origin.x, -origin.y, geometry.width, geometry.height,
-                                bool(attrs.override_redirect), types[0] if types else "", owner,
-                                modal))
+                                popup, types[0] if types else "", owner, modal))
         return found
 
     def frame_extents(self, window):
@@ -358,6 +361,33 @@ class Display:
         self._wm_state(window, _WM_STATE_NORMAL)
         self._window(window.id).map()
         self._d.sync()
+
+    def resize_request(self, window, width, height, timeout=5.0):
+        """Asks the manager to give `window` that client size, as a pager
+        does (_NET_MOVERESIZE_WINDOW). The client sizes the window had,
+        from the request on, once it has had another than its own (or, by
+        the deadline, only its own: a manager that refused)."""
+        watcher = xdisplay.Display(self.name)
+        try:
+            client = watcher.create_resource_object("window", window.id)
+            client.change_attributes(event_mask=X.StructureNotifyMask)
+            watcher.sync()
+            # Gravity from the hints, width and height given, from a pager.
+            self._client_message(window, "_NET_MOVERESIZE_WINDOW",
+                                 [(1 << 10) | (1 << 11) | (2 << 12), 0, 0, width, height])
+            sizes = []
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline:
+                while watcher.pending_events():
+                    event = watcher.next_event()
+                    if event.type == X.ConfigureNotify and event.window.id == window.id:
+                        sizes.append((event.width, event.height))
+                if any(size != (window.width, window.height) for size in sizes):
+                    break
+                time.sleep(0.01)
+            return sizes
+        finally:
+            watcher.close()
 
     def kill_client(self, window):
         """What `xkill -id` does: the server closes the connection of the

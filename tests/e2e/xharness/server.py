@@ -21,6 +21,24 @@ from .display import Display
 DEFAULT_SIZE = "1280x1024x24"
 START_TIMEOUT = 15.0
 
+# The window managers a session can run: the command that starts each on
+# the display, and whether it needs a session bus (without one it waits
+# for a bus, or leaves the screen unmanaged). Each is the manager of a
+# desktop as its users meet it: openbox a small one, xfwm4 Xfce's, mutter
+# GNOME's (also what frames XWayland windows in a GNOME Wayland session),
+# kwin KDE Plasma's with its Breeze frame, metacity GNOME Flashback's and
+# MATE's kind, icewm and fluxbox small ones that obey a client's resize
+# requests.
+WINDOW_MANAGERS = {
+    "openbox": (["openbox"], False),
+    "xfwm4": (["xfwm4", "--compositor=off"], True),
+    "mutter": (["mutter", "--x11"], True),
+    "kwin": (["kwin_x11"], True),
+    "metacity": (["metacity"], True),
+    "icewm": (["icewm"], False),
+    "fluxbox": (["fluxbox"], False),
+}
+
 # What names another display or desktop session, which a client of this
 # session must not reach.
 FOREIGN = ("WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "SESSION_MANAGER", "XAUTHORITY")
@@ -87,7 +105,9 @@ class XServer(Session):
     stopped and the scratch home removed.
 
     size:  the screen, "WIDTHxHEIGHTxDEPTH".
-    wm:    None, or "openbox" (the manager of a small real desktop).
+    wm:    None, or one of WINDOW_MANAGERS: "openbox" (the manager of a
+           small real desktop), "xfwm4", "mutter", "kwin", "metacity",
+           "icewm", "fluxbox"; it has the screen before start() returns.
     tcp:   also listen on TCP (display `tcp_name`), for measuring a remote
            X connection; the server accepts connections only from this host.
     bus:   a private session bus (`bus_address`), for what a desktop offers
@@ -95,9 +115,10 @@ class XServer(Session):
     """
 
     def __init__(self, size=DEFAULT_SIZE, wm=None, tcp=False, log_dir=None, bus=False):
-        if wm not in (None, "openbox"):
+        if wm is not None and wm not in WINDOW_MANAGERS:
             raise ValueError(f"unknown window manager {wm!r}")
-        self.size, self.wm_name, self.tcp, self.bus = size, wm, tcp, bus
+        self.size, self.wm_name, self.tcp = size, wm, tcp
+        self.bus = bus or (wm is not None and WINDOW_MANAGERS[wm][1])
         self.log_dir = log_dir
         self.number = None
         self.home = None
@@ -255,7 +276,9 @@ class XServer(Session):
         self.bus_address = address
 
     def _start_wm(self):
-        self._wm = subprocess.Popen(["openbox"], env=self.env(), cwd=self.home,
+        command = WINDOW_MANAGERS[self.wm_name][0]
+        # KWin is a Qt program: on the display, whatever the caller chose.
+        self._wm = subprocess.Popen(command, env=self.env({"QT_QPA_PLATFORM": "xcb"}), cwd=self.home,
                                     stdin=subprocess.DEVNULL, stdout=self._log("wm.log"),
                                     stderr=subprocess.STDOUT)
         wait_for_window_manager(self.display, self._wm, self.wm_name)
