@@ -35,11 +35,11 @@ install_missing() {
     [ "${#missing[@]}" -eq 0 ] || install_packages "${missing[@]}"
 }
 
-# build [CMAKE_OPTION...]: configure build/ with the options given (kept in
-# its cache from one run to the next) and build it.
+# build PRESET: configure and build with one of the presets of
+# CMakePresets.json (default: build/, everything; player: build/, the
+# program alone; asan: build-asan/).
 build() {
-    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
-        cmake --build "$root/build"
+    (cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1")
 }
 
 # Orca 48 (Debian 13) speaks the board otherwise than Orca 43: after each
@@ -56,29 +56,15 @@ ctest_exclusions() {
     fi
 }
 
-# Sanitizer options that make any ASan, UBSan or LSan report fail the program
-# that makes it; the suppressions name only Qt and system libraries.
-sanitizer_env() {
-    export ASAN_OPTIONS="halt_on_error=1:exitcode=23:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
-    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=23"
-    export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
-}
-
 # The whole project again in build-asan/ with the sanitizers, and every ctest
-# test run there, the end-to-end ones included. Test discovery runs the test
-# binaries while building, so the options hold for the build as well. -O1
+# test run there, the end-to-end ones included. The preset's environment
+# makes any ASan, UBSan or LSan report fail the program that makes it (the
+# suppressions name only Qt and system libraries); test discovery runs the
+# test binaries while building, so it holds for the build as well. -O1
 # builds a quarter faster than -O2 and keeps the reports' stacks exact.
 # shellcheck disable=SC2046
 sanitized_tests() {
-    (
-        sanitizer_env
-        cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
-            -DCORVASTIN_SANITIZE=ON -DCORVASTIN_BENCH=OFF >/dev/null &&
-            cmake --build "$root/build-asan" &&
-            cd "$root/build-asan" &&
-            ctest --output-on-failure --timeout 600 -j "$(nproc)" $(ctest_exclusions)
-    )
+    build asan && (cd "$root" && ctest --preset asan -j "$(nproc)" $(ctest_exclusions))
 }
 
 # The rules' fuzzer (fuzz/, clang's libFuzzer) built into build-fuzz/: first
