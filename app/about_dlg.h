@@ -1,6 +1,6 @@
 #pragma once
 
-// The about box, dialog template 100: the icon, the version line, one more
+// The about box, dialog template IDD_ABOUTBOX: the icon, the version line, one more
 // line and OK. Any way of closing it returns to the game unchanged.
 
 #include "framework/dialogs/dialog.h"

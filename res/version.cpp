@@ -16,6 +16,8 @@ const fw::rc::VersionInfo& Version()
         .os = kOs32BitWindowing,
         .fileType = kFileTypeApp,
         .fileSubtype = 0,
+        // Japanese (language id 1041) in the Japanese code page, Shift-JIS
+        // (932): the program's texts are Japanese.
         .language = 1041,
         .codePage = 932,
         .fileVersionText = "0.1.2.0",

@@ -15,7 +15,7 @@
 // The game cycle: a left click places the current player's block (the turn
 // counter g_nTurn advances after every placement); a block that completes a
 // line ends the game with the message "終了" and starts the next one at
-// once. A new game (command 57600) clears the board, shows it empty and asks
+// once. A new game (ID_FILE_NEW) clears the board, shows it empty and asks
 // for the opponents; the game then starts with the counter at 3, or at 4
 // when it was started by the end of a won game. Every modal window opens
 // over a board that is already on the screen.

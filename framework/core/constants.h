@@ -60,7 +60,7 @@ constexpr unsigned AFX_IDS_SCCLOSE = 61190;
 constexpr unsigned AFX_IDS_SCRESTORE = 61202;
 constexpr unsigned AFX_IDS_SCTASKLIST = 61203;
 
-// The framework's own strings (framework/standard_strings.cpp).
+// The framework's own strings (framework/core/standard_strings.cpp).
 constexpr unsigned AFX_IDS_OPENFILE = 61440;
 constexpr unsigned AFX_IDS_SAVEFILE = 61441;
 constexpr unsigned AFX_IDS_ALLFILTER = 61442;
@@ -100,6 +100,9 @@ constexpr std::uint32_t WS_SYSMENU = 0x00080000;
 constexpr std::uint32_t WS_THICKFRAME = 0x00040000;
 constexpr std::uint32_t WS_GROUP = 0x00020000;
 constexpr std::uint32_t WS_TABSTOP = 0x00010000;
+// A frame window's minimize and maximize boxes take the bits that mean
+// group and tab stop in a dialog's controls: the two never meet in one
+// window, so the bits are shared.
 constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000;
 constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000;
 constexpr std::uint32_t WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU

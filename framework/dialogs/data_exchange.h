@@ -39,7 +39,7 @@ void DDX_Control(DataExchange& dx, int id, ListBox& list);
 // Load: selects entry `index` of list `id` (nothing when it has no such
 // entry). Save: `index` becomes the selected entry's index, or -1.
 void DDX_LBIndex(DataExchange& dx, int id, int& index);
-// Save only: outside [min, max], shows the range message (string 61714 with
+// Save only: outside [min, max], shows the range message (AFX_IDP_PARSE_INT_RANGE with
 // %1 and %2 replaced) and fails the exchange. False once the exchange failed.
 bool DDV_MinMaxInt(DataExchange& dx, int value, int min, int max);
 

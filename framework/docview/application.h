@@ -6,7 +6,7 @@
 // the toolkit on the window system that display_check.h chooses
 // (QApplication takes its own options out of the arguments), installs Qt's
 // translation for the user's locale (see qt_translations.h), takes the
-// application name (string 57344, else the executable's base name), calls
+// application name (string AFX_IDS_APP_TITLE, else the executable's base name), calls
 // InitInstance and, when that succeeded and left a main
 // window, runs the event loop until the main window is gone. ExitInstance
 // then writes the settings, and its result is the exit code: 0 after a

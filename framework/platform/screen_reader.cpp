@@ -169,8 +169,16 @@ private:
             if (reply.isError() || reply.value().isEmpty() || owner != m_owner
                 || m_bridge->dBusConnection().isConnected())
                 return;
-            QMetaObject::invokeMethod(m_bridge->*WatchMember(), "connectA11yBus", Qt::DirectConnection,
-                                      Q_ARG(QString, reply.value()));
+            // connectA11yBus is a private slot of Qt's connection object,
+            // with no declaration in any header: reached by name, so that a
+            // Qt without it is told here and nothing else breaks.
+            const bool reached = QMetaObject::invokeMethod(m_bridge->*WatchMember(), "connectA11yBus",
+                                                           Qt::DirectConnection, Q_ARG(QString, reply.value()));
+            if (!reached) {
+                qWarning("Qt's accessibility bridge could not be connected: a screen reader started now "
+                         "will not find this program until it is started again");
+                return;
+            }
             if (m_bridge->dBusConnection().isConnected() && !QAccessible::isActive())
                 m_bridge->enabledChanged(true);
         });
