@@ -32,7 +32,7 @@ QString Hex(uchar byte)
 QString ShownAsName(const QString& name)
 {
     QString shown;
-    for (const QChar c : ShownHarmlessly(name)) {
+    for (const QChar c : ShownWithoutReordering(name)) {
         if (const int raw = RawByte(c); raw >= 0)
             shown += QStringLiteral("<0x%1>").arg(QString::number(raw, 16).toUpper());
         else
@@ -65,7 +65,7 @@ QString PrintableBytes(const QByteArray& bytes)
     return printable;
 }
 
-QString ShownHarmlessly(const QString& text)
+QString ShownWithoutReordering(const QString& text)
 {
     QString shown;
     for (const QChar c : text) {

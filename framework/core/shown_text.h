@@ -12,7 +12,7 @@
 
 namespace fw {
 
-QString ShownHarmlessly(const QString& text);
+QString ShownWithoutReordering(const QString& text);
 
 // A file's name as shown, where it is shown alone or in a title: as above,
 // and control characters (ESC, BEL, a line break) as their code points,

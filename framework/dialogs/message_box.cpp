@@ -80,7 +80,7 @@ int MessageBox(const QString& text, unsigned type, const QString& spoken)
     }
 
     QPointer<QWidget> owner = DefaultModalOwner();
-    QMessageBox box(IconFor(type), MessageBoxCaption(), ShownHarmlessly(text), buttons, owner);
+    QMessageBox box(IconFor(type), MessageBoxCaption(), ShownWithoutReordering(text), buttons, owner);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.setEscapeButton(escape);

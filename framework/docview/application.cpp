@@ -9,7 +9,7 @@
 #include "framework/docview/doc_template.h"
 #include "framework/docview/document.h"
 #include "framework/docview/frame_window.h"
-#include "framework/platform/display_check.h"
+#include "framework/platform/window_system_start.h"
 #include "framework/platform/qt_translations.h"
 #include "framework/platform/screen_reader.h"
 #include "framework/platform/session_end.h"
@@ -60,7 +60,7 @@ Application::Application(const char* appName)
 {
     if (appName != nullptr)
         m_strAppName = QString::fromUtf8(appName);
-    Serve();
+    BecomeTheApplication();
 }
 
 Application::~Application()
@@ -70,7 +70,7 @@ Application::~Application()
     ClearModalHost(this);
 }
 
-void Application::Serve()
+void Application::BecomeTheApplication()
 {
     g_pApp = this;
     SetModalHost(this);
@@ -84,7 +84,7 @@ Application* GetApp()
 int Application::Run(int argc, char** argv)
 {
     // The application that runs is the one the framework serves.
-    Serve();
+    BecomeTheApplication();
     // A signal that ends the session is caught from the first moment: it
     // is served once the loop runs, whatever the start-up waits for first.
     if (QCoreApplication::instance() == nullptr)
@@ -137,8 +137,8 @@ std::unique_ptr<QApplication> Application::StartToolkit(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     // The window system is chosen here, before the toolkit starts: X11
-    // wherever an X display is there (see display_check.h).
-    const StartPlan plan = PlanStart(args, QProcessEnvironment::systemEnvironment(), XDisplayAnswers);
+    // wherever an X display is there (see window_system_start.h).
+    const WindowSystemChoice plan = ChooseWindowSystem(args, QProcessEnvironment::systemEnvironment(), XDisplayAnswers);
     if (plan.failure) {
         Complain(*plan.failure);
         return nullptr;
@@ -159,7 +159,7 @@ std::unique_ptr<QApplication> Application::StartToolkit(int argc, char** argv)
     {
         // Qt aborts when its window system does not start; the watch ends
         // the process first, with one line and a plain failure.
-        const StartWatch watch(plan.xDisplay, ComplaintLine(CannotOpen(plan.xDisplay)),
+        const StartGuard watch(plan.xDisplay, ComplaintLine(CannotOpen(plan.xDisplay)),
                                ComplaintLine(CannotStart(plan.platform)), argv);
         app = std::make_unique<QApplication>(m_argc, m_argv.data());
     }

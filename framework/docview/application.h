@@ -3,7 +3,7 @@
 // The application object. A program defines exactly one, as a global, from
 // a class derived from Application; its constructor runs during static
 // initialisation and so touches nothing of Qt. Run, called by main, starts
-// the toolkit on the window system that display_check.h chooses
+// the toolkit on the window system that window_system_start.h chooses
 // (QApplication takes its own options out of the arguments), installs Qt's
 // translation for the user's locale (see qt_translations.h), takes the
 // application name (string AFX_IDS_APP_TITLE, else the executable's base name), calls
@@ -112,7 +112,7 @@ public:
 
 private:
     // Makes this the application GetApp() gives and the modal windows' host.
-    void Serve();
+    void BecomeTheApplication();
     // Modal windows belong to the main window and are captioned with the
     // application's name.
     QWidget* ModalOwner() const override;

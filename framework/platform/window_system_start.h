@@ -34,7 +34,7 @@ namespace fw {
 // without asking any server but where Wayland is there too: `xAnswers` is
 // then asked whether the X display answers, so that a stale DISPLAY in a
 // Wayland session does not stop a start that Wayland can serve.
-struct StartPlan {
+struct WindowSystemChoice {
     // The platform to ask the toolkit for: "xcb" as above, or empty to
     // leave the choice as it is.
     QByteArray request;
@@ -49,7 +49,7 @@ struct StartPlan {
     // toolkit's own choice.
     QByteArray platform;
 };
-StartPlan PlanStart(const QStringList& args, const QProcessEnvironment& env,
+WindowSystemChoice ChooseWindowSystem(const QStringList& args, const QProcessEnvironment& env,
                     const std::function<bool(const QByteArray& display)>& xAnswers);
 
 // Whether the X display of that name accepts a connection. The connection
@@ -77,13 +77,13 @@ QString CannotStart(const QByteArray& platform);
 // until the toolkit has its own, so that the server cannot reset again; the
 // launcher's startup id (DESKTOP_STARTUP_ID) goes along, whether or not Qt
 // had taken it already.
-class StartWatch {
+class StartGuard {
 public:
-    StartWatch(const QByteArray& xDisplay, const QString& cannotOpen, const QString& cannotStart,
+    StartGuard(const QByteArray& xDisplay, const QString& cannotOpen, const QString& cannotStart,
                char** argv);
-    ~StartWatch();
-    StartWatch(const StartWatch&) = delete;
-    StartWatch& operator=(const StartWatch&) = delete;
+    ~StartGuard();
+    StartGuard(const StartGuard&) = delete;
+    StartGuard& operator=(const StartGuard&) = delete;
 };
 
 } // namespace fw

@@ -3,7 +3,7 @@
 // choice always first. And the watch over the toolkit's start, which
 // holds back what Qt says until the start is over.
 
-#include "framework/platform/display_check.h"
+#include "framework/platform/window_system_start.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct PlatformCase {
     const char* expected; // "" leaves the toolkit's choice as it is
 };
 
-TEST(PlanStart, XWhereverThereIsAnXDisplayAndTheUserNamedNoPlatform)
+TEST(ChooseWindowSystem, XWhereverThereIsAnXDisplayAndTheUserNamedNoPlatform)
 {
     const QStringList none;
     const PlatformCase cases[] = {
@@ -54,12 +54,12 @@ TEST(PlanStart, XWhereverThereIsAnXDisplayAndTheUserNamedNoPlatform)
         QProcessEnvironment env;
         for (const auto& [key, value] : c.env)
             env.insert(QString::fromLatin1(key), QString::fromLatin1(value));
-        const fw::StartPlan plan = fw::PlanStart(c.args, env, [&](const QByteArray&) { return c.xAnswers; });
+        const fw::WindowSystemChoice plan = fw::ChooseWindowSystem(c.args, env, [&](const QByteArray&) { return c.xAnswers; });
         EXPECT_EQ(plan.request, QByteArray(c.expected));
     }
 }
 
-TEST(PlanStart, SaysWhyNoWindowCanBeShownBeforeTheToolkitStartsAndWhatItIsToOpen)
+TEST(ChooseWindowSystem, SaysWhyNoWindowCanBeShownBeforeTheToolkitStartsAndWhatItIsToOpen)
 {
     struct Case {
         const char* name;
@@ -86,7 +86,7 @@ TEST(PlanStart, SaysWhyNoWindowCanBeShownBeforeTheToolkitStartsAndWhatItIsToOpen
         QProcessEnvironment env;
         for (const auto& [key, value] : c.env)
             env.insert(QString::fromLatin1(key), QString::fromLatin1(value));
-        const fw::StartPlan plan = fw::PlanStart(c.args, env, [](const QByteArray&) { return true; });
+        const fw::WindowSystemChoice plan = fw::ChooseWindowSystem(c.args, env, [](const QByteArray&) { return true; });
         EXPECT_EQ(plan.failure, c.failure);
         EXPECT_EQ(plan.xDisplay, QByteArray(c.xDisplay));
         EXPECT_EQ(plan.platform, QByteArray(c.platform));
@@ -101,12 +101,12 @@ void Note(QtMsgType type, const QMessageLogContext&, const QString& text)
     g_said.emplace_back(type, text);
 }
 
-TEST(StartWatch, HoldsWhatTheToolkitSaysUntilItsStartIsOverThenPassesItOnInOrder)
+TEST(StartGuard, HoldsWhatTheToolkitSaysUntilItsStartIsOverThenPassesItOnInOrder)
 {
     g_said.clear();
     const QtMessageHandler before = qInstallMessageHandler(Note);
     {
-        const fw::StartWatch watch(":0", QStringLiteral("corvastin: cannot show a window"),
+        const fw::StartGuard watch(":0", QStringLiteral("corvastin: cannot show a window"),
                                    QStringLiteral("corvastin: cannot show a window"), nullptr);
         qWarning("first");
         qInfo("second");

@@ -1,4 +1,4 @@
-#include "framework/platform/display_check.h"
+#include "framework/platform/window_system_start.h"
 
 #include "framework/platform/session_end.h"
 
@@ -28,7 +28,7 @@ bool IsOption(const QString& arg, const char* name)
 
 } // namespace
 
-StartPlan PlanStart(const QStringList& args, const QProcessEnvironment& env,
+WindowSystemChoice ChooseWindowSystem(const QStringList& args, const QProcessEnvironment& env,
                     const std::function<bool(const QByteArray& display)>& xAnswers)
 {
     QByteArray named = env.value(QStringLiteral("QT_QPA_PLATFORM")).toLocal8Bit();
@@ -46,7 +46,7 @@ StartPlan PlanStart(const QStringList& args, const QProcessEnvironment& env,
     }
     const bool wayland = !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
 
-    StartPlan plan;
+    WindowSystemChoice plan;
     if (!userNamed && !display.isEmpty() && (!wayland || xAnswers(display)))
         plan.request = QByteArrayLiteral("xcb");
     plan.platform = userNamed ? named : plan.request;
@@ -65,7 +65,7 @@ namespace {
 
 using XConnection = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)>;
 
-XConnection& Probe()
+XConnection& HeldXConnection()
 {
     static XConnection probe(nullptr, xcb_disconnect);
     return probe;
@@ -81,7 +81,7 @@ bool XDisplayAnswers(const QByteArray& display)
     // be refused during the reset. A bare XCB connection costs one round
     // trip (Xlib's would add a few more for its extensions), which counts
     // on a remote display.
-    XConnection& probe = Probe();
+    XConnection& probe = HeldXConnection();
     static QByteArray probed;
     if (probe == nullptr || probed != display) {
         probe.reset(xcb_connect(display.constData(), nullptr));
@@ -136,7 +136,7 @@ struct Watch {
 };
 Watch* g_watch = nullptr;
 
-void PassOn(const std::vector<HeldMessage>& held)
+void PassOnHeld(const std::vector<HeldMessage>& held)
 {
     for (const HeldMessage& m : held) {
         const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
@@ -175,7 +175,7 @@ void ReadStartAgain(const char* again)
         g_watch->heldConnection = held;
 }
 
-[[noreturn]] void EndWith(const QByteArray& line)
+[[noreturn]] void EndWithLine(const QByteArray& line)
 {
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
@@ -190,8 +190,8 @@ void StartAgain()
     // The probe that just answered keeps the server from resetting until
     // the new start has its own connection.
     int held = g_watch->heldConnection;
-    if (held < 0 && Probe() != nullptr) {
-        held = xcb_get_file_descriptor(Probe().get());
+    if (held < 0 && HeldXConnection() != nullptr) {
+        held = xcb_get_file_descriptor(HeldXConnection().get());
         ::fcntl(held, F_SETFD, 0);
     }
     const QByteArray value = QByteArray::number(g_watch->startsAgain + 1) + ':' + QByteArray::number(held);
@@ -202,7 +202,7 @@ void StartAgain()
     ::execv("/proc/self/exe", g_watch->argv);
 }
 
-void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg) {
         g_watch->held.push_back({type, context.category, context.file, context.function, context.line, text});
@@ -211,15 +211,15 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     if (!g_watch->display.isEmpty()) {
         // Only now is the display asked, once, whether it answers at all.
         if (!XDisplayAnswers(g_watch->display))
-            EndWith(g_watch->cannotOpen);
+            EndWithLine(g_watch->cannotOpen);
         StartAgain();
     }
-    EndWith(g_watch->cannotStart);
+    EndWithLine(g_watch->cannotStart);
 }
 
 } // namespace
 
-StartWatch::StartWatch(const QByteArray& xDisplay, const QString& cannotOpen, const QString& cannotStart,
+StartGuard::StartGuard(const QByteArray& xDisplay, const QString& cannotOpen, const QString& cannotStart,
                        char** argv)
 {
     g_watch = new Watch;
@@ -236,10 +236,10 @@ StartWatch::StartWatch(const QByteArray& xDisplay, const QString& cannotOpen, co
         if (g_watch->startsAgain > 0)
             ReleaseEndSignals();
     }
-    g_watch->previous = qInstallMessageHandler(Hold);
+    g_watch->previous = qInstallMessageHandler(HoldMessage);
 }
 
-StartWatch::~StartWatch()
+StartGuard::~StartGuard()
 {
     qInstallMessageHandler(g_watch->previous);
     const std::unique_ptr<Watch> watch(g_watch);
@@ -247,7 +247,7 @@ StartWatch::~StartWatch()
     // The toolkit has its own connection now.
     if (watch->heldConnection >= 0)
         ::close(watch->heldConnection);
-    PassOn(watch->held);
+    PassOnHeld(watch->held);
 }
 
 } // namespace fw
