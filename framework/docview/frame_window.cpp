@@ -230,25 +230,24 @@ void FrameWindow::BuildMenu(unsigned resourceId)
     QMenuBar* bar = BuildMenuBar(*menu, this);
     setMenuBar(bar);
     m_pMenuBar = bar;
+    // A command's item: its prompt, its enabled state kept, its command sent.
+    auto wire = [this](QAction* action) {
+        const unsigned id = ActionCommand(action);
+        if (id == 0 || action->menu() != nullptr)
+            return;
+        action->setStatusTip(CommandPrompt(id));
+        m_menuActions.append(action);
+        connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
+    };
     for (QMenu* popup : bar->findChildren<QMenu*>()) {
         connect(popup, &QMenu::aboutToShow, this,
                 [this, popup] { UpdateCommandActions(*this, popup->actions()); });
-        for (QAction* action : popup->actions()) {
-            if (unsigned id = ActionCommand(action); id != 0) {
-                action->setStatusTip(CommandPrompt(id));
-                m_menuActions.append(action);
-                connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
-            }
-        }
+        for (QAction* action : popup->actions())
+            wire(action);
     }
     // Items right on the bar, outside any popup.
-    for (QAction* action : bar->actions()) {
-        if (unsigned id = ActionCommand(action); id != 0 && action->menu() == nullptr) {
-            action->setStatusTip(CommandPrompt(id));
-            m_menuActions.append(action);
-            connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
-        }
-    }
+    for (QAction* action : bar->actions())
+        wire(action);
 }
 
 void FrameWindow::SetTitle(const QString& title)

@@ -1,4 +1,5 @@
 #include "framework/platform/lock_keys.h"
+#include "framework/platform/x11_application.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -29,10 +30,7 @@ static_assert(sizeof(xkbIndicatorNotify) == 32 && offsetof(xkbIndicatorNotify, s
 
 Display* X11Display()
 {
-    if (qGuiApp == nullptr)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers with an interface whose display is null.
+    auto* x11 = X11Application();
     return x11 != nullptr ? x11->display() : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "framework/platform/session_end.h"
+#include "framework/platform/x11_application.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -37,13 +38,13 @@ void OnEndSignal(int)
 
 xcb_connection_t* X11Connection()
 {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = X11Application();
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
 QByteArray X11DisplayName()
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    auto* x11 = X11Application();
     Display* display = x11 != nullptr ? x11->display() : nullptr;
     return display != nullptr ? QByteArray(DisplayString(display)) : qgetenv("DISPLAY");
 }
