@@ -5,7 +5,7 @@
 //   to the new pixels in the window, in process (any platform; offscreen by
 //   default).
 // - BM_Click_PressToXServer_600Blocks: on an X server (QT_QPA_PLATFORM=xcb,
-//   under tests/e2e/xserver.py): from the button going down in the server
+//   under tests/harness/xserver.py): from the button going down in the server
 //   (XTest, on a connection of the benchmark's own) until the server has
 //   done everything the program sent it, the block's pixels included (a
 //   round trip on the program's connection, which the server answers after
@@ -166,7 +166,7 @@ void BM_Click_PressToXServer_600Blocks(benchmark::State& state)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* const program = x11 != nullptr ? x11->display() : nullptr;
     if (program == nullptr) {
-        state.SkipWithError("needs an X server: QT_QPA_PLATFORM=xcb under tests/e2e/xserver.py");
+        state.SkipWithError("needs an X server: QT_QPA_PLATFORM=xcb under tests/harness/xserver.py");
         return;
     }
     ClickBoard board(state);

@@ -4,7 +4,7 @@
     bench/remote_x.py [--runs N] [--delay-ms D] [BUILD_DIR]
 
 A private Xvfb listens on loopback TCP; the harness's proxy in front of it
-(XServer.proxy, tests/e2e/xharness) holds each direction back by D ms (10 by
+(XServer.proxy, tests/harness/xharness) holds each direction back by D ms (10 by
 default), and the program (BUILD_DIR/app/corvastin) and the bare window
 (BUILD_DIR/bench/baseline_window, with a bare QDialog for the new game and
 a bare QMessageBox at the end of one) reach the server only through it,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time and resident memory of the program against a bare Qt main
 # window, both started the same way on a private X server (the test
-# harness's, tests/e2e/xserver.py):
+# harness's, tests/harness/xserver.py):
 #   bench/startup.sh [--runs N] [BUILD_DIR]
 # Needs a build (cmake --build build). Prints every run and the medians;
 # CORVASTIN_PROGRAM=build/bench/baseline_window runs the baseline against
@@ -26,6 +26,6 @@ done
 
 # One private server and one home for all runs of both programs, as a user
 # who has started them before: settings and caches are read, not made.
-LANG="${LANG:-C.UTF-8}" exec /usr/bin/python3 "$root/tests/e2e/xserver.py" --size 1024x768x24 \
+LANG="${LANG:-C.UTF-8}" exec /usr/bin/python3 "$root/tests/harness/xserver.py" --size 1024x768x24 \
     --clean-env -- env QT_QPA_PLATFORM=xcb \
     timeout $((60 + runs * 40)) "$driver" --runs "$runs" corvastin="$program" baseline="$baseline"

@@ -1,7 +1,7 @@
 """What the X measurements in bench/ share (xtraffic.py, remote_x.py): the
 program and the bare Qt window (baseline_window), each started as a client
 of the proxy in front of a private server of the test harness
-(tests/e2e/xharness), and watched from the harness's own connection to the
+(tests/harness/xharness), and watched from the harness's own connection to the
 server, which does not pass the proxy: what it asks costs the measured
 program nothing on the link and is not counted.
 """
@@ -12,7 +12,7 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "harness"))
 
 from Xlib.error import XError  # noqa: E402
 

@@ -4,7 +4,7 @@
     bench/xtraffic.py [--runs N] [--delay-ms D] [--json] [BUILD_DIR]
 
 starts a private Xvfb with the counting proxy in front of it (the test
-harness's XServer and XServer.proxy, tests/e2e/xharness), then starts the
+harness's XServer and XServer.proxy, tests/harness/xharness), then starts the
 program (BUILD_DIR/app/corvastin) and the bare window
 (BUILD_DIR/bench/baseline_window) one after the other, N times each,
 alternating, as clients of the proxy. For every start it counts, in phases:

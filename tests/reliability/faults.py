@@ -4,7 +4,7 @@ dialogs and command line, and no X display at all. For each: the program
 goes on (or, at start-up, ends cleanly), tells the user in a message box
 where a user must know, and loses nothing.
 
-Each fault is one case (tests/e2e/run.py runs it), with the program as an
+Each fault is one case (tests/harness/run.py runs it), with the program as an
 unprivileged user when the tests run as root, so that permissions hold.
 """
 

@@ -19,7 +19,7 @@ import random
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 
 from xharness import MAIN_SIZE, NOBODY, Program, XServer, find_board, kind  # noqa: E402
 

@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
-            << "ctest runs these tests under tests/e2e/xserver.py --bus";
+            << "ctest runs these tests under tests/harness/xserver.py --bus";
         // What a screen reader sets when it starts. A plain call: an
         // interface object would introspect the service, whose description
         // Qt keeps for the rest of the process.

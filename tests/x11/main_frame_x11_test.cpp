@@ -140,7 +140,7 @@ class MainFrameX11 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(X11(), nullptr) << "no X server: ctest runs these tests under tests/e2e/xserver.py "
+        ASSERT_NE(X11(), nullptr) << "no X server: ctest runs these tests under tests/harness/xserver.py "
                                      "with QT_QPA_PLATFORM=xcb";
         document.SetTitle(QStringLiteral("Untitled"));
         context.viewClass = &CCorvastinView::classCCorvastinView;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A counting and delaying proxy for the X11 protocol.
 
-    tests/e2e/xharness/proxy.py --upstream :N [--display M] [--tcp]
+    tests/harness/xharness/proxy.py --upstream :N [--display M] [--tcp]
                                 [--delay-ms D] [--control FIFO] [--json]
 
 listens as X display :M (the Unix socket /tmp/.X11-unix/XM, and with --tcp
