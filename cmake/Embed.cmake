@@ -8,8 +8,8 @@ function(corvastin_embed target symbol file)
     add_custom_command(
         OUTPUT "${out}"
         COMMAND ${CMAKE_COMMAND} -DIN=${abs} -DOUT=${out} -DSYMBOL=${symbol}
-                -P "${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake"
-        DEPENDS "${abs}" "${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake"
+                -P "${PROJECT_SOURCE_DIR}/tools/embed_file.cmake"
+        DEPENDS "${abs}" "${PROJECT_SOURCE_DIR}/tools/embed_file.cmake"
         COMMENT "Embedding ${file}"
         VERBATIM)
     target_sources(${target} PRIVATE "${out}")

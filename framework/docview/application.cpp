@@ -10,7 +10,7 @@
 #include "framework/docview/document.h"
 #include "framework/docview/frame_window.h"
 #include "framework/platform/window_system_start.h"
-#include "framework/platform/qt_translations.h"
+#include "framework/core/qt_translations.h"
 #include "framework/platform/screen_reader.h"
 #include "framework/platform/session_end.h"
 #include "framework/settings/recent_file_list.h"

@@ -3,7 +3,7 @@
 // speak it, and gone with the object that was returned; nothing where there
 // is none, and Qt's English. The layout direction never changes with it.
 
-#include "framework/platform/qt_translations.h"
+#include "framework/core/qt_translations.h"
 
 #include "tests/support/modal.h"
 

@@ -1,4 +1,4 @@
-#include "framework/platform/qt_translations.h"
+#include "framework/core/qt_translations.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
