@@ -141,8 +141,16 @@ def orca_started_after_the_program_finds_it(p):
     p.start(env={"LANG": "ja_JP.UTF-8"})
     main = p.main(focus=True)
     p.board(main)
-    # Nobody listens yet: the program keeps out of the registry.
-    assert p.process.pid not in accessible_processes(p.server)
+    # Nobody listens yet. Qt 6.4 waits for the bus's status to say that
+    # assistive technology is on, and keeps out of the registry; Qt 6.8
+    # takes the bus's address on the X root window, which the bus's launcher
+    # puts there as it starts, as that sign, and registers the program at
+    # once. That is Qt's own choice: what matters is that the game is found
+    # and read once Orca starts, below.
+    registered = accessible_processes(p.server)
+    if p.process.pid in registered:
+        version = tuple(int(n) for n in re.findall(r"\d+", registered[p.process.pid])[:2])
+        assert version >= (6, 8), registered
     orca = Orca(p.server, p.out, timeout=p.timeout)
     orca.start()
     try:
