@@ -42,20 +42,6 @@ build() {
         cmake --build "$root/build"
 }
 
-# Orca 48 (Debian 13) speaks the board otherwise than Orca 43: after each
-# placement it says the turn a second time, from the board's description,
-# and it reads the setup dialog's lists with their sizes. Until the program
-# speaks to it as it does to Orca 43, its cases are left out there, and the
-# run says so.
-ctest_exclusions() {
-    local release
-    release="$(. /etc/os-release && echo "${VERSION_ID:-}")"
-    if [ "$release" = 13 ]; then
-        echo "scripts/test: Debian 13: the Orca cases (label orca) are left out: Orca 48 is not yet spoken to as Orca 43 is" >&2
-        echo "-LE orca"
-    fi
-}
-
 # Sanitizer options that make any ASan, UBSan or LSan report fail the program
 # that makes it; the suppressions name only Qt and system libraries.
 sanitizer_env() {
@@ -77,7 +63,7 @@ sanitized_tests() {
             -DCORVASTIN_SANITIZE=ON -DCORVASTIN_BENCH=OFF >/dev/null &&
             cmake --build "$root/build-asan" &&
             cd "$root/build-asan" &&
-            ctest --output-on-failure --timeout 600 -j "$(nproc)" $(ctest_exclusions)
+            ctest --output-on-failure --timeout 600 -j "$(nproc)"
     )
 }
 
