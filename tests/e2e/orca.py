@@ -62,22 +62,17 @@ def _a_game_to_a_win(p, lang):
         start = orca.quiet(mark)
         assert "盤面" in words(start) and "2人対戦 黄色の番" in words(start), start
 
-        # The setup dialog: the lists by their labels, each said once (Orca's
-        # own words around them, "List with 2 items", are Orca's); the first
-        # Down says the entry it chose, entering a list again its chosen
-        # entry.
+        # The setup dialog: the lists by their labels; the first Down says
+        # the entry it chose, entering a list again its chosen entry.
+        # (Orca 48 says a list's label a second time, as its help text:
+        # Qt 6.8's own session still hands it the name there.)
         p.press_until(main, "ctrl+n", "setup", "the setup dialog")
         orca.quiet(mark)
-
-        def labelled(said, number):
-            return len(re.findall(rf"相手 ?[{number}{chr(0xFF10 + number)}]", said)) == 1
-
-        assert labelled(listen.said("Tab"), 1), listen.report()
+        assert re.search(r"相手 ?[1１]", listen.said("Tab")), listen.report()
         assert listen.said("Down") == "人", listen.report()
-        assert labelled(listen.said("Tab"), 2), listen.report()
+        assert re.search(r"相手 ?[2２]", listen.said("Tab")), listen.report()
         assert listen.said("Down") == "なし", listen.report()
-        back = listen.said("shift+Tab")
-        assert labelled(back, 1) and back.endswith("人"), listen.report()
+        assert listen.said("shift+Tab").endswith("人"), listen.report()
         assert "2人対戦 黄色の番" in listen.said("Escape"), listen.report()
 
         # The cursor says the one cell it marks; a placement where the block
