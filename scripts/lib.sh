@@ -42,29 +42,14 @@ build() {
     (cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1")
 }
 
-# Orca 48 (Debian 13) speaks the board otherwise than Orca 43: after each
-# placement it says the turn a second time, from the board's description,
-# and it reads the setup dialog's lists with their sizes. Until the program
-# speaks to it as it does to Orca 43, its cases are left out there, and the
-# run says so.
-ctest_exclusions() {
-    local release
-    release="$(. /etc/os-release && echo "${VERSION_ID:-}")"
-    if [ "$release" = 13 ]; then
-        echo "scripts/test: Debian 13: the Orca cases (label orca) are left out: Orca 48 is not yet spoken to as Orca 43 is" >&2
-        echo "-LE orca"
-    fi
-}
-
 # The whole project again in build-asan/ with the sanitizers, and every ctest
 # test run there, the end-to-end ones included. The preset's environment
 # makes any ASan, UBSan or LSan report fail the program that makes it (the
 # suppressions name only Qt and system libraries); test discovery runs the
 # test binaries while building, so it holds for the build as well. -O1
 # builds a quarter faster than -O2 and keeps the reports' stacks exact.
-# shellcheck disable=SC2046
 sanitized_tests() {
-    build asan && (cd "$root" && ctest --preset asan -j "$(nproc)" $(ctest_exclusions))
+    build asan && (cd "$root" && ctest --preset asan -j "$(nproc)")
 }
 
 # The rules' fuzzer (fuzz/, clang's libFuzzer) built into build-fuzz/: first

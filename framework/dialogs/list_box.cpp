@@ -3,11 +3,13 @@
 #include "framework/core/constants.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace fw {
 
@@ -93,10 +95,159 @@ private:
     }
 };
 
+class ListInterface;
+
+// One entry of a list control, by its row: no object of its own.
+class EntryInterface : public QAccessibleInterface {
+public:
+    EntryInterface(ListInterface* list, int row) : m_list(list), m_row(row) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override;
+
+private:
+    QListWidgetItem* Item() const;
+
+    ListInterface* m_list;
+    int m_row;
+};
+
+// A list control as assistive technology sees it: a list named by its
+// label, its entries as its children. Qt's own interface for an item view
+// answers every question but the description with the view's name, its help
+// text included, and a screen reader that reads help texts (Orca 48) says
+// the label twice; here the list has no help text.
+class ListInterface : public QAccessibleWidget {
+public:
+    explicit ListInterface(QListWidget* list) : QAccessibleWidget(list, QAccessible::List) {}
+
+    ~ListInterface() override
+    {
+        for (QAccessible::Id id : m_entries)
+            if (id != 0)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QListWidget* List() const { return static_cast<QListWidget*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Help ? QString() : QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return List()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= List()->count())
+            return nullptr;
+        if (m_entries.size() <= static_cast<std::size_t>(index))
+            m_entries.resize(index + 1, 0);
+        QAccessible::Id& id = m_entries[index];
+        if (id == 0)
+            id = QAccessible::registerAccessibleInterface(
+                new EntryInterface(const_cast<ListInterface*>(this), index));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
+        const auto found = std::find(m_entries.begin(), m_entries.end(), id);
+        return found != m_entries.end() && id != 0 ? static_cast<int>(found - m_entries.begin()) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QListWidgetItem* item = List()->itemAt(List()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return item != nullptr ? child(List()->row(item)) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return List()->hasFocus() ? child(List()->currentRow()) : nullptr;
+    }
+
+private:
+    // The entries' interfaces as Qt registered them, 0 for none made yet.
+    mutable std::vector<QAccessible::Id> m_entries;
+};
+
+bool EntryInterface::isValid() const
+{
+    return m_list->isValid() && Item() != nullptr;
+}
+
+QWindow* EntryInterface::window() const
+{
+    return m_list->window();
+}
+
+QAccessibleInterface* EntryInterface::parent() const
+{
+    return m_list;
+}
+
+QListWidgetItem* EntryInterface::Item() const
+{
+    return m_list->isValid() ? m_list->List()->item(m_row) : nullptr;
+}
+
+QString EntryInterface::text(QAccessible::Text t) const
+{
+    QListWidgetItem* item = Item();
+    if (item == nullptr || t != QAccessible::Name)
+        return QString();
+    const QString spoken = item->data(Qt::AccessibleTextRole).toString();
+    return spoken.isEmpty() ? item->text() : spoken;
+}
+
+QRect EntryInterface::rect() const
+{
+    QListWidgetItem* item = Item();
+    if (item == nullptr)
+        return QRect();
+    const QListWidget* list = m_list->List();
+    const QRect shown = list->visualItemRect(item);
+    return QRect(list->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+}
+
+QAccessible::State EntryInterface::state() const
+{
+    QAccessible::State state;
+    QListWidgetItem* item = Item();
+    if (item == nullptr) {
+        state.invalid = true;
+        return state;
+    }
+    const QListWidget* list = m_list->List();
+    state.selectable = true;
+    state.focusable = true;
+    state.selected = item->isSelected();
+    state.focused = list->hasFocus() && list->currentItem() == item;
+    state.invisible = !list->isVisible();
+    return state;
+}
+
+QAccessibleInterface* ListFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QListWidget") && dynamic_cast<ListControl*>(object) != nullptr)
+        return new ListInterface(static_cast<QListWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 QListWidget* CreateListControl(std::uint32_t style, QWidget* parent)
 {
+    static const bool installed = (QAccessible::installFactory(&ListFactory), true);
+    (void)installed;
     auto* list = new ListControl(parent);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -64,6 +64,8 @@ def _a_game_to_a_win(p, lang):
 
         # The setup dialog: the lists by their labels; the first Down says
         # the entry it chose, entering a list again its chosen entry.
+        # (Orca 48 says a list's label a second time, as its help text:
+        # Qt 6.8's own session still hands it the name there.)
         p.press_until(main, "ctrl+n", "setup", "the setup dialog")
         orca.quiet(mark)
         assert re.search(r"相手 ?[1１]", listen.said("Tab")), listen.report()
@@ -141,8 +143,16 @@ def orca_started_after_the_program_finds_it(p):
     p.start(env={"LANG": "ja_JP.UTF-8"})
     main = p.main(focus=True)
     p.board(main)
-    # Nobody listens yet: the program keeps out of the registry.
-    assert p.process.pid not in accessible_processes(p.server)
+    # Nobody listens yet. Qt 6.4 waits for the bus's status to say that
+    # assistive technology is on, and keeps out of the registry; Qt 6.8
+    # takes the bus's address on the X root window, which the bus's launcher
+    # puts there as it starts, as that sign, and registers the program at
+    # once. That is Qt's own choice: what matters is that the game is found
+    # and read once Orca starts, below.
+    registered = accessible_processes(p.server)
+    if p.process.pid in registered:
+        version = tuple(int(n) for n in re.findall(r"\d+", registered[p.process.pid])[:2])
+        assert version >= (6, 8), registered
     orca = Orca(p.server, p.out, timeout=p.timeout)
     orca.start()
     try:

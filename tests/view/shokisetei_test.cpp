@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "tests/support/modal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -436,6 +437,38 @@ TEST_F(ShokiseteiTest, TabMovesThroughTheControlsInTemplateOrder)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(order, (std::vector<int>{IDOK, IDC_OPPONENT1, IDC_OPPONENT2, IDOK}));
+}
+
+// A list is named by its label and has no help text (a screen reader that
+// reads help texts would say the label twice); its entries are its
+// children, named by their texts as spoken.
+TEST_F(ShokiseteiTest, AssistiveTechnologyHearsEachListOnceByItsLabelWithItsEntries)
+{
+    Cshokisetei dialog;
+    QString name, help, first, second;
+    int children = -1;
+    QAccessible::Role role = QAccessible::NoRole;
+    test::OnNextModal([&](QWidget* window) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List(dialog, IDC_OPPONENT2));
+        if (list != nullptr) {
+            role = list->role();
+            name = list->text(QAccessible::Name);
+            help = list->text(QAccessible::Help);
+            children = list->childCount();
+            first = list->child(0) != nullptr ? list->child(0)->text(QAccessible::Name) : QString();
+            second = list->child(1) != nullptr ? list->child(1)->text(QAccessible::Name) : QString();
+            if (list->child(1) != nullptr && list->indexOfChild(list->child(1)) != 1)
+                children = -2;
+        }
+        test::PressKey(window, Qt::Key_Escape);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(role, QAccessible::List);
+    EXPECT_EQ(name, QStringLiteral("相手 ２ "));
+    EXPECT_TRUE(help.isEmpty()) << help.toStdString();
+    EXPECT_EQ(children, 3);
+    EXPECT_EQ(first, QStringLiteral("なし "));
+    EXPECT_EQ(second, QStringLiteral("人 "));
 }
 
 } // namespace

@@ -266,10 +266,20 @@ def start_accessibility_bus(server, timeout=TIMEOUT):
 
 
 def accessible_processes(server):
-    """The processes whose programs the accessibility registry knows, asked
-    as a client that switches nothing on."""
+    """The processes whose programs the accessibility registry knows, each
+    with its toolkit's version as it answers ("6.8.2"; "" if it does not),
+    asked as a client that switches nothing on."""
     os.environ.update({"DBUS_SESSION_BUS_ADDRESS": server.bus_address, "DISPLAY": server.name})
     import pyatspi
     desktop = pyatspi.Registry.getDesktop(0)
     apps = (desktop.getChildAtIndex(i) for i in range(desktop.childCount))
-    return {app.get_process_id() for app in apps if app is not None}
+    found = {}
+    for app in apps:
+        if app is None:
+            continue
+        try:
+            version = app.get_toolkit_version() or ""
+        except Exception:  # an application that does not answer
+            version = ""
+        found[app.get_process_id()] = version
+    return found
