@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace board_access {
+namespace accessible_board {
 
 namespace {
 
@@ -336,18 +336,18 @@ void Install()
     (void)installed;
 }
 
-Cells Snapshot(const CCorvastinView& view)
+CellsSeen Snapshot(const CCorvastinView& view)
 {
     if (!QAccessible::isActive())
         return std::nullopt;
-    Cells cells(std::in_place);
+    CellsSeen cells(std::in_place);
     for (int row = 0; row < BOARD_ROWS; ++row)
         for (int column = 0; column < BOARD_COLUMNS; ++column)
             (*cells)[row * BOARD_COLUMNS + column] = view.m_board[column][row];
     return cells;
 }
 
-void CellsChanged(CCorvastinView& view, const Cells& before)
+void CellsChanged(CCorvastinView& view, const CellsSeen& before)
 {
     QAccessibleTableInterface* table = Table(view);
     if (table == nullptr || !before)
@@ -435,4 +435,4 @@ QString EndWords(const CCorvastinView& view)
                       .arg(Place(block.x(), block.y()), ContentWords(view.Winner()), ContentWords(view.Winner())));
 }
 
-} // namespace board_access
+} // namespace accessible_board

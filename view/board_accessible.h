@@ -34,17 +34,17 @@
 
 class CCorvastinView;
 
-namespace board_access {
+namespace accessible_board {
 
 // Makes Qt ask here for a board view's interface; once is enough.
 void Install();
 
 // The cells as they are now, for CellsChanged; nothing while no assistive
 // technology listens.
-using Cells = std::optional<std::array<int, BOARD_COLUMNS * BOARD_ROWS>>;
-Cells Snapshot(const CCorvastinView& view);
+using CellsSeen = std::optional<std::array<int, BOARD_COLUMNS * BOARD_ROWS>>;
+CellsSeen Snapshot(const CCorvastinView& view);
 // Tells of every cell that holds something else than `before`.
-void CellsChanged(CCorvastinView& view, const Cells& before);
+void CellsChanged(CCorvastinView& view, const CellsSeen& before);
 // The cursor's cell has changed: tells the cell it now marks.
 void CursorMoved(CCorvastinView& view);
 // A block of `player` has gone to the cell in `column`, `row`: tells where,
@@ -71,4 +71,4 @@ void StateChanged(CCorvastinView& view);
 // シアンの勝ち").
 QString EndWords(const CCorvastinView& view);
 
-} // namespace board_access
+} // namespace accessible_board

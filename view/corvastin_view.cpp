@@ -49,7 +49,7 @@ CCorvastinView::CCorvastinView()
 {
     // The keys play the board: it takes the focus when clicked or tabbed to.
     setFocusPolicy(Qt::StrongFocus);
-    board_access::Install();
+    accessible_board::Install();
 }
 
 CCorvastinView::~CCorvastinView() = default;
@@ -124,11 +124,11 @@ void CCorvastinView::PlaceAt(QPoint point)
 {
     const int x = point.x();
     const int y = point.y();
-    const board_access::Cells before = board_access::Snapshot(*this);
+    const accessible_board::CellsSeen before = accessible_board::Snapshot(*this);
     if (!TryPlace(x, y, true))
         return;
     const int player = CurrentPlayer();
-    board_access::CellsChanged(*this, before);
+    accessible_board::CellsChanged(*this, before);
     DrawBlocks();
     // A line completed on the board's last pixel column or row ends the
     // game like any other: leaving it unreported would be plainly wrong.
@@ -143,7 +143,7 @@ void CCorvastinView::PlaceAt(QPoint point)
     // After EndGame this is the new game's first increase: it opens at 4.
     ++g_nTurn;
     if (!won)
-        board_access::Placed(*this, x / CELL_SIZE, y / CELL_SIZE, player);
+        accessible_board::Placed(*this, x / CELL_SIZE, y / CELL_SIZE, player);
 }
 
 void CCorvastinView::OnFileNew()
@@ -165,7 +165,7 @@ void CCorvastinView::OnFileNew()
 void CCorvastinView::EndGame()
 {
     // The completed line is on the screen behind the message.
-    fw::MessageBox(QStringLiteral("終了"), fw::MB_OK, board_access::EndWords(*this));
+    fw::MessageBox(QStringLiteral("終了"), fw::MB_OK, accessible_board::EndWords(*this));
     DrawGrid();
     ClearCells();
     DrawBlocks();
@@ -190,7 +190,7 @@ void CCorvastinView::Serve(std::function<void()> handler)
         m_deferred.push_back(std::move(handler));
         return;
     }
-    const QString state = board_access::StateWords(*this);
+    const QString state = accessible_board::StateWords(*this);
     ++m_nHandling;
     handler();
     while (!m_deferred.empty()) {
@@ -202,15 +202,15 @@ void CCorvastinView::Serve(std::function<void()> handler)
     // The turn or the winner told once, as they stand when all is done: a
     // game begun by a won game's end passes through the command's opening
     // turn to its own, and a screen reader would hear the first.
-    if (board_access::StateWords(*this) != state)
-        board_access::StateChanged(*this);
+    if (accessible_board::StateWords(*this) != state)
+        accessible_board::StateChanged(*this);
 }
 
 void CCorvastinView::ClearCells()
 {
-    const board_access::Cells before = board_access::Snapshot(*this);
+    const accessible_board::CellsSeen before = accessible_board::Snapshot(*this);
     ClearBoard();
-    board_access::CellsChanged(*this, before);
+    accessible_board::CellsChanged(*this, before);
 }
 
 void CCorvastinView::SetCursor(int column, bool tell)
@@ -238,7 +238,7 @@ void CCorvastinView::SetCursor(int column, bool tell)
     if (cell != m_cursorCell) {
         m_cursorCell = cell;
         if (tell)
-            board_access::CursorMoved(*this);
+            accessible_board::CursorMoved(*this);
     }
 }
 
@@ -265,13 +265,13 @@ void CCorvastinView::BoardKey(int key, bool autoRepeat)
     switch (key) {
     case Qt::Key_Left:
         if (shown && m_nCursorColumn == 0)
-            board_access::AtEdge(*this, board_access::Edge::Left);
+            accessible_board::AtEdge(*this, accessible_board::Edge::Left);
         else
             SetCursor(shown ? m_nCursorColumn - 1 : kMiddleColumn);
         break;
     case Qt::Key_Right:
         if (shown && m_nCursorColumn == m_nWidth - 1)
-            board_access::AtEdge(*this, board_access::Edge::Right);
+            accessible_board::AtEdge(*this, accessible_board::Edge::Right);
         else
             SetCursor(shown ? m_nCursorColumn + 1 : kMiddleColumn);
         break;
@@ -302,7 +302,7 @@ void CCorvastinView::BoardKey(int key, bool autoRepeat)
             TryPlace(centre.x(), centre.y(), false)) {
             PlaceAt(centre);
         } else {
-            board_access::Refused(*this, m_nCursorColumn);
+            accessible_board::Refused(*this, m_nCursorColumn);
             break;
         }
         // Up the column, in the next player's colour; a new game hid it.
@@ -320,12 +320,12 @@ void CCorvastinView::Review(int step)
     const int from = m_nReviewRow >= 0 ? m_nReviewRow : m_cursorCell.y();
     const int to = from + step;
     if (to < 0 || to >= m_nHeight) {
-        board_access::AtEdge(*this, step < 0 ? board_access::Edge::Top : board_access::Edge::Bottom,
+        accessible_board::AtEdge(*this, step < 0 ? accessible_board::Edge::Top : accessible_board::Edge::Bottom,
                              from);
         return;
     }
     m_nReviewRow = to;
-    board_access::Reviewed(*this, QPoint(m_nCursorColumn, to));
+    accessible_board::Reviewed(*this, QPoint(m_nCursorColumn, to));
 }
 
 void CCorvastinView::mousePressEvent(QMouseEvent* event)

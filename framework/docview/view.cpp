@@ -86,7 +86,7 @@ void View::Flush()
     // repaint from here would recurse.
     if (m_inPaint || m_flushing)
         return;
-    Show(GetCanvas().Unshown());
+    PutOnScreen(GetCanvas().Unshown());
 }
 
 void View::SetOverlay(Overlay overlay)
@@ -96,7 +96,7 @@ void View::SetOverlay(Overlay overlay)
     const QRegion changed = OverlayRegion(m_overlay) | OverlayRegion(overlay);
     m_overlay = std::move(overlay);
     if (!m_inPaint && !m_flushing)
-        Show(changed);
+        PutOnScreen(changed);
 }
 
 void View::ScrollTo(QPoint origin)
@@ -132,7 +132,7 @@ void View::EnsureVisible(const QRect& rect)
     ScrollTo(origin);
 }
 
-void View::Show(const QRegion& region)
+void View::PutOnScreen(const QRegion& region)
 {
     const QRegion shown = region.translated(-m_origin) & rect();
     if (shown.isEmpty() || !isVisible())
@@ -186,7 +186,7 @@ void View::paintEvent(QPaintEvent* event)
             this,
             [this] {
                 if (!m_inPaint && !m_flushing)
-                    Show(GetCanvas().Unshown());
+                    PutOnScreen(GetCanvas().Unshown());
             },
             Qt::QueuedConnection);
     }

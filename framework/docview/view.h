@@ -126,7 +126,7 @@ protected:
 
 private:
     // Shows `region` of the canvas (content pixels) without running OnDraw.
-    void Show(const QRegion& region);
+    void PutOnScreen(const QRegion& region);
     // Moves the view's top left corner to content pixel `origin`, as far as
     // the content reaches.
     void ScrollTo(QPoint origin);
