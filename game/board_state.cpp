@@ -34,7 +34,7 @@ bool CBoardState::TryPlace(int x, int y, bool commit)
     // Any player's block or the floor carries a block; for the bottom row
     // the cell below is the floor row.
     const int below = m_board[col][row + 1];
-    if (below != 0 && below != 1 && below != 2 && below != CELL_FLOOR)
+    if (!IsPlayerBlock(below) && below != CELL_FLOOR)
         return false;
     if (commit)
         m_board[col][row] = CurrentPlayer();

@@ -23,6 +23,12 @@ constexpr int CELL_FLOOR = 10;
 constexpr int BOARD_COLUMNS = 25;
 constexpr int BOARD_ROWS = 25;
 
+// Whether a cell's code is a player's block: players are 0, 1 and 2.
+constexpr bool IsPlayerBlock(int code)
+{
+    return code >= 0 && code <= 2;
+}
+
 class CBoardState {
 public:
     // A defined state before the first game: size set, board cleared, two

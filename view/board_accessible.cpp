@@ -1,5 +1,6 @@
 #include "view/board_accessible.h"
 
+#include "framework/core/spoken_text.h"
 #include "game/turn.h"
 #include "view/corvastin_view.h"
 
@@ -19,19 +20,12 @@ constexpr int kCells = BOARD_COLUMNS * BOARD_ROWS;
 const char* const kEmptyWords = "空き";
 const char* const kPlayerWords[] = {"シアン", "黄色", "薄い赤"};
 
-// A text as it is spoken. A screen reader ends a text whose last character
-// is a letter with a full stop, for the pause, and a Japanese voice reads
-// that stop aloud ("ピリオド"); after a space it adds none, and the text is
-// its own utterance, with its pause, all the same.
-QString Spoken(const QString& words)
-{
-    return words + QLatin1Char(' ');
-}
+using fw::Spoken;
 
 // The words for what a cell holds: a player's colour, or empty.
 QString ContentWords(int code)
 {
-    return QString::fromUtf8(code >= 0 && code <= 2 ? kPlayerWords[code] : kEmptyWords);
+    return QString::fromUtf8(IsPlayerBlock(code) ? kPlayerWords[code] : kEmptyWords);
 }
 
 // "盤面"'s description: the turn, or the winner.
@@ -368,7 +362,7 @@ void CursorMoved(CCorvastinView& view)
     if (cell.x() < 0)
         return;
     // A full column shows its top cell, which takes nothing.
-    const bool full = view.m_board[cell.x()][cell.y()] >= 0 && view.m_board[cell.x()][cell.y()] <= 2;
+    const bool full = IsPlayerBlock(view.m_board[cell.x()][cell.y()]);
     Tell(view, full ? QStringLiteral("%1列 満杯").arg(cell.x() + 1) : Place(cell.x(), cell.y()), cell);
 }
 

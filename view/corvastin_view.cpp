@@ -104,7 +104,7 @@ void CCorvastinView::DrawBlocks()
     for (int i = 0; i < m_nWidth; ++i) {
         for (int j = 0; j < m_nHeight; ++j) {
             const int code = m_board[i][j];
-            if (code < 0 || code > 2)
+            if (!IsPlayerBlock(code))
                 continue;
             dc.SelectObject(&brushes[code]);
             dc.Rectangle(CELL_SIZE * i + 1, CELL_SIZE * j + 1, CELL_SIZE * i + CELL_SIZE,

@@ -1,5 +1,7 @@
 #include "framework/bars/menu_access.h"
 
+#include "framework/core/spoken_text.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -55,9 +57,7 @@ public:
             return QString();
         switch (t) {
         case QAccessible::Name:
-            // A final space: a screen reader ends a text that ends in a
-            // letter with a full stop, which a Japanese voice reads out.
-            return SpokenMenuText(m_action->text()) + QLatin1Char(' ');
+            return Spoken(SpokenMenuText(m_action->text()));
         case QAccessible::Accelerator:
             return m_action->shortcut().toString(QKeySequence::NativeText);
         default:

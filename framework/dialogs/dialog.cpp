@@ -2,6 +2,7 @@
 
 #include "framework/core/constants.h"
 #include "framework/core/resources.h"
+#include "framework/core/spoken_text.h"
 #include "framework/dialogs/data_exchange.h"
 #include "framework/dialogs/dialog_units.h"
 #include "framework/dialogs/list_box.h"
@@ -126,13 +127,12 @@ QString Utf8(const char* text)
 
 // A label's text as a name to be spoken: a colon inside it ("相手：１")
 // is the screen's punctuation, which a voice would read out, and a space
-// serves; a final space keeps a screen reader from ending it with a full
-// stop, which a Japanese voice reads out too.
+// serves.
 QString SpokenLabel(const QString& text)
 {
     QString spoken = text;
     spoken.replace(QChar(0xFF1A), QLatin1Char(' ')).replace(QLatin1Char(':'), QLatin1Char(' '));
-    return spoken.simplified() + QLatin1Char(' ');
+    return Spoken(spoken.simplified());
 }
 
 QWidget* MakeControl(const rc::DialogItem& item, QWidget* parent)

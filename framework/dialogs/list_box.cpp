@@ -1,6 +1,7 @@
 #include "framework/dialogs/list_box.h"
 
 #include "framework/core/constants.h"
+#include "framework/core/spoken_text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -278,9 +279,7 @@ int ListBox::AddString(const QString& text)
         return -1;
     // A sorted list (LBS_SORT) puts the entry in its place.
     auto* item = new QListWidgetItem(text);
-    // Spoken with a final space: a screen reader ends a text that ends in a
-    // letter with a full stop, which a Japanese voice reads out.
-    item->setData(Qt::AccessibleTextRole, text + QLatin1Char(' '));
+    item->setData(Qt::AccessibleTextRole, Spoken(text));
     m_pList->addItem(item);
     return m_pList->row(item);
 }
