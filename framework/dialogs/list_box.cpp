@@ -21,7 +21,7 @@ namespace {
 // loses its choice to the mouse.
 class ListControl : public QListWidget {
 public:
-    using QListWidget::QListWidget;
+    explicit ListControl(QWidget* parent);
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -234,6 +234,19 @@ QAccessible::State EntryInterface::state() const
     state.focused = list->hasFocus() && list->currentItem() == item;
     state.invisible = !list->isVisible();
     return state;
+}
+
+ListControl::ListControl(QWidget* parent) : QListWidget(parent)
+{
+    // While assistive technology listens, Qt asks for a widget's interface
+    // as it builds it, before it is a list control of ours, and keeps the
+    // item view's interface it got then (with the label again as its help
+    // text). That one goes, and the next question gets the list's own.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+    if (made != nullptr && dynamic_cast<ListInterface*>(made) == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 QAccessibleInterface* ListFactory(const QString& className, QObject* object)

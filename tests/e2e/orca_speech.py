@@ -62,15 +62,14 @@ def _a_game_to_a_win(p, lang):
         start = orca.quiet(mark)
         assert "盤面" in words(start) and "2人対戦 黄色の番" in words(start), start
 
-        # The setup dialog: the lists by their labels; the first Down says
-        # the entry it chose, entering a list again its chosen entry.
-        # (Orca 48 says a list's label a second time, as its help text:
-        # Qt 6.8's own session still hands it the name there.)
+        # The setup dialog: the lists by their labels, each once (a help
+        # text would say it again); the first Down says the entry it chose,
+        # entering a list again its chosen entry.
         p.press_until(main, "ctrl+n", "setup", "the setup dialog")
         orca.quiet(mark)
-        assert re.search(r"相手 ?[1１]", listen.said("Tab")), listen.report()
+        assert len(re.findall(r"相手 ?[1１]", listen.said("Tab"))) == 1, listen.report()
         assert listen.said("Down") == "人", listen.report()
-        assert re.search(r"相手 ?[2２]", listen.said("Tab")), listen.report()
+        assert len(re.findall(r"相手 ?[2２]", listen.said("Tab"))) == 1, listen.report()
         assert listen.said("Down") == "なし", listen.report()
         assert listen.said("shift+Tab").endswith("人"), listen.report()
         assert "2人対戦 黄色の番" in listen.said("Escape"), listen.report()

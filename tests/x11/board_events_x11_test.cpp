@@ -216,3 +216,24 @@ TEST_F(BoardEventsX11, WhatComesAsTheNextGamesDialogClosesIsServedAfterTheHandle
 }
 
 } // namespace
+
+// The setup dialog made while a screen reader listens: Qt asks for its
+// lists' interfaces as it builds them, before they are the program's own
+// controls, and keeps what it got; each list must still be read once by
+// its label, without the help text Qt's item view would answer with.
+TEST_F(BoardEventsX11, TheSetupDialogsListsAreReadByTheirLabelsOnceWhileAScreenReaderListens)
+{
+    QString name, help;
+    int children = -1;
+    AnswerSetup(kCancel, [&](QWidget* dialog) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List(dialog, IDC_OPPONENT2));
+        ASSERT_NE(list, nullptr);
+        name = list->text(QAccessible::Name);
+        help = list->text(QAccessible::Help);
+        children = list->childCount();
+    });
+    ASSERT_TRUE(view->OnCmdMsg(fw::ID_FILE_NEW, true));
+    EXPECT_EQ(name, QStringLiteral("相手 ２ "));
+    EXPECT_TRUE(help.isEmpty()) << help.toStdString();
+    EXPECT_EQ(children, 3);
+}
