@@ -1,11 +1,10 @@
 #include "view/board_accessible.h"
 
 #include "framework/core/spoken_text.h"
-#include "game/turn.h"
-#include "view/corvastin_view.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QWidget>
 
 #include <utility>
 
@@ -29,11 +28,11 @@ QString ContentWords(int code)
 }
 
 // "盤面"'s description: the turn, or the winner.
-QString Description(const CCorvastinView& view)
+QString Description(const BoardShown& view)
 {
     if (view.Winner() >= 0)
         return Spoken(QStringLiteral("%1の勝ち").arg(ContentWords(view.Winner())));
-    return Spoken(QStringLiteral("%1人対戦 %2の番").arg(view.m_nPlayers).arg(ContentWords(view.CurrentPlayer())));
+    return Spoken(QStringLiteral("%1人対戦 %2の番").arg(view.PlayerCount()).arg(ContentWords(view.Turn())));
 }
 
 // A cell by its place, "14列 25行".
@@ -122,7 +121,9 @@ private:
 
 class BoardInterface : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit BoardInterface(CCorvastinView* view) : QAccessibleWidget(view, QAccessible::Table) {}
+    explicit BoardInterface(BoardShown* view) : QAccessibleWidget(&view->BoardWidget(), QAccessible::Table), m_view(view)
+    {
+    }
 
     ~BoardInterface() override
     {
@@ -148,7 +149,7 @@ public:
         return News();
     }
 
-    CCorvastinView* View() const { return static_cast<CCorvastinView*>(widget()); }
+    BoardShown* View() const { return m_view; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -186,7 +187,7 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        const QPoint at = View()->mapFromGlobal(QPoint(x, y)) + View()->ScrollOrigin();
+        const QPoint at = widget()->mapFromGlobal(QPoint(x, y)) + View()->ShownOrigin();
         if (at.x() < 0 || at.y() < 0 || at.x() >= BOARD_COLUMNS * CELL_SIZE
             || at.y() >= BOARD_ROWS * CELL_SIZE)
             return nullptr;
@@ -242,6 +243,7 @@ private:
     // The cells' interfaces as Qt registered them, 0 for none made yet.
     mutable std::array<QAccessible::Id, kCells> m_cells{};
     QAccessible::Id m_news = 0;
+    BoardShown* m_view;
 };
 
 bool BoardCell::isValid() const
@@ -261,17 +263,18 @@ QAccessibleInterface* BoardCell::table() const
 
 QRect BoardCell::rect() const
 {
-    const CCorvastinView* view = m_board->View();
-    return QRect(view->mapToGlobal(m_cell * CELL_SIZE - view->ScrollOrigin()), QSize(CELL_SIZE, CELL_SIZE));
+    const BoardShown* view = m_board->View();
+    return QRect(view->BoardWidget().mapToGlobal(m_cell * CELL_SIZE - view->ShownOrigin()),
+                 QSize(CELL_SIZE, CELL_SIZE));
 }
 
 QAccessible::State BoardCell::state() const
 {
     QAccessible::State state;
-    const CCorvastinView* view = m_board->View();
+    const QWidget& widget = m_board->View()->BoardWidget();
     state.focusable = true;
-    state.invisible = !view->isVisible();
-    state.focused = view->hasFocus() && HasTheFocus();
+    state.invisible = !widget.isVisible();
+    state.focused = widget.hasFocus() && HasTheFocus();
     return state;
 }
 
@@ -285,7 +288,7 @@ QString CellInterface::text(QAccessible::Text t) const
     if (t != QAccessible::Name)
         return QString();
     return Spoken(QStringLiteral("%1 %2").arg(Place(m_cell.x(), m_cell.y()),
-                                              ContentWords(m_board->View()->m_board[m_cell.x()][m_cell.y()])));
+                                              ContentWords(m_board->View()->CellCode(m_cell.x(), m_cell.y()))));
 }
 
 bool CellInterface::HasTheFocus() const
@@ -295,27 +298,28 @@ bool CellInterface::HasTheFocus() const
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("CCorvastinView") && object != nullptr && object->isWidgetType())
-        return new BoardInterface(static_cast<CCorvastinView*>(object));
-    return nullptr;
+    (void)className;
+    // Asked for the most derived class first: the view's own.
+    auto* view = object != nullptr && object->isWidgetType() ? dynamic_cast<BoardShown*>(object) : nullptr;
+    return view != nullptr ? new BoardInterface(view) : nullptr;
 }
 
 // The board's table interface while someone listens; null otherwise.
-QAccessibleTableInterface* Table(CCorvastinView& view)
+QAccessibleTableInterface* Table(BoardShown& view)
 {
     if (!QAccessible::isActive())
         return nullptr;
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(&view.BoardWidget());
     return board != nullptr ? board->tableInterface() : nullptr;
 }
 
 // Tells `words` about `cell`, while someone listens and the board has the
 // keyboard: the focus goes to them.
-void Tell(CCorvastinView& view, const QString& words, QPoint cell)
+void Tell(BoardShown& view, const QString& words, QPoint cell)
 {
-    if (!QAccessible::isActive() || !view.hasFocus())
+    if (!QAccessible::isActive() || !view.BoardWidget().hasFocus())
         return;
-    auto* board = dynamic_cast<BoardInterface*>(QAccessible::queryAccessibleInterface(&view));
+    auto* board = dynamic_cast<BoardInterface*>(QAccessible::queryAccessibleInterface(&view.BoardWidget()));
     if (board == nullptr)
         return;
     QAccessibleEvent event(board->Tell(Spoken(words), cell), QAccessible::Focus);
@@ -330,25 +334,25 @@ void Install()
     (void)installed;
 }
 
-CellsSeen Snapshot(const CCorvastinView& view)
+CellsSeen Snapshot(const BoardShown& view)
 {
     if (!QAccessible::isActive())
         return std::nullopt;
     CellsSeen cells(std::in_place);
     for (int row = 0; row < BOARD_ROWS; ++row)
         for (int column = 0; column < BOARD_COLUMNS; ++column)
-            (*cells)[row * BOARD_COLUMNS + column] = view.m_board[column][row];
+            (*cells)[row * BOARD_COLUMNS + column] = view.CellCode(column, row);
     return cells;
 }
 
-void CellsChanged(CCorvastinView& view, const CellsSeen& before)
+void CellsChanged(BoardShown& view, const CellsSeen& before)
 {
     QAccessibleTableInterface* table = Table(view);
     if (table == nullptr || !before)
         return;
     for (int row = 0; row < BOARD_ROWS; ++row) {
         for (int column = 0; column < BOARD_COLUMNS; ++column) {
-            if ((*before)[row * BOARD_COLUMNS + column] == view.m_board[column][row])
+            if ((*before)[row * BOARD_COLUMNS + column] == view.CellCode(column, row))
                 continue;
             QAccessibleEvent event(table->cellAt(row, column), QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
@@ -356,36 +360,36 @@ void CellsChanged(CCorvastinView& view, const CellsSeen& before)
     }
 }
 
-void CursorMoved(CCorvastinView& view)
+void CursorMoved(BoardShown& view)
 {
     const QPoint cell = view.CursorCell();
     if (cell.x() < 0)
         return;
     // A full column shows its top cell, which takes nothing.
-    const bool full = IsPlayerBlock(view.m_board[cell.x()][cell.y()]);
+    const bool full = IsPlayerBlock(view.CellCode(cell.x(), cell.y()));
     Tell(view, full ? QStringLiteral("%1列 満杯").arg(cell.x() + 1) : Place(cell.x(), cell.y()), cell);
 }
 
-void Placed(CCorvastinView& view, int column, int row, int player)
+void Placed(BoardShown& view, int column, int row, int player)
 {
     const QString outcome = view.Winner() >= 0 ? QStringLiteral("%1の勝ち").arg(ContentWords(view.Winner()))
-                                               : QStringLiteral("%1の番").arg(ContentWords(view.CurrentPlayer()));
+                                               : QStringLiteral("%1の番").arg(ContentWords(view.Turn()));
     Tell(view, QStringLiteral("%1に%2 %3").arg(Place(column, row), ContentWords(player), outcome),
          QPoint(column, row));
 }
 
-void Refused(CCorvastinView& view, int column)
+void Refused(BoardShown& view, int column)
 {
     Tell(view, QStringLiteral("%1列には置けません").arg(column + 1), view.CursorCell());
 }
 
-void Reviewed(CCorvastinView& view, QPoint cell)
+void Reviewed(BoardShown& view, QPoint cell)
 {
-    Tell(view, QStringLiteral("%1 %2").arg(Place(cell.x(), cell.y()), ContentWords(view.m_board[cell.x()][cell.y()])),
+    Tell(view, QStringLiteral("%1 %2").arg(Place(cell.x(), cell.y()), ContentWords(view.CellCode(cell.x(), cell.y()))),
          cell);
 }
 
-void AtEdge(CCorvastinView& view, Edge edge, int row)
+void AtEdge(BoardShown& view, Edge edge, int row)
 {
     const QPoint cursor = view.CursorCell();
     if (cursor.x() < 0)
@@ -407,20 +411,20 @@ void AtEdge(CCorvastinView& view, Edge edge, int row)
     }
 }
 
-QString StateWords(const CCorvastinView& view)
+QString StateWords(const BoardShown& view)
 {
     return Description(view);
 }
 
-void StateChanged(CCorvastinView& view)
+void StateChanged(BoardShown& view)
 {
-    if (!QAccessible::isActive() || view.hasFocus())
+    if (!QAccessible::isActive() || view.BoardWidget().hasFocus())
         return;
-    QAccessibleEvent event(&view, QAccessible::DescriptionChanged);
+    QAccessibleEvent event(&view.BoardWidget(), QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 }
 
-QString EndWords(const CCorvastinView& view)
+QString EndWords(const BoardShown& view)
 {
     const QPoint block = view.WinningBlock();
     if (view.Winner() < 0 || block.x() < 0)

@@ -22,7 +22,8 @@
 //
 // The view tells of its changes through the calls below; each does nothing
 // while no assistive technology listens, so that a game played without one
-// makes no interfaces at all.
+// makes no interfaces at all. What is told is read through BoardShown, which
+// the view implements: this side knows nothing else of it.
 
 #include "game/board_state.h"
 
@@ -32,9 +33,34 @@
 #include <array>
 #include <optional>
 
-class CCorvastinView;
+class QWidget;
 
 namespace accessible_board {
+
+// What a board view shows, read-only, as this side reads it.
+class BoardShown {
+public:
+    // The widget that shows the board and takes its keys.
+    virtual QWidget& BoardWidget() = 0;
+    virtual const QWidget& BoardWidget() const = 0;
+    // The code `column`, `row` holds (game/board_state.h), on the board
+    // proper.
+    virtual int CellCode(int column, int row) const = 0;
+    // The cell the keyboard cursor marks, (-1, -1) while it is hidden.
+    virtual QPoint CursorCell() const = 0;
+    virtual int PlayerCount() const = 0;
+    // The player whose block the next placement sets.
+    virtual int Turn() const = 0;
+    // The player whose line has ended the game, -1 while a game is in play.
+    virtual int Winner() const = 0;
+    // The cell of the block that won, while Winner() is set.
+    virtual QPoint WinningBlock() const = 0;
+    // The board's pixel shown at the widget's top left corner.
+    virtual QPoint ShownOrigin() const = 0;
+
+protected:
+    ~BoardShown() = default;
+};
 
 // Makes Qt ask here for a board view's interface; once is enough.
 void Install();
@@ -42,33 +68,33 @@ void Install();
 // The cells as they are now, for CellsChanged; nothing while no assistive
 // technology listens.
 using CellsSeen = std::optional<std::array<int, BOARD_COLUMNS * BOARD_ROWS>>;
-CellsSeen Snapshot(const CCorvastinView& view);
+CellsSeen Snapshot(const BoardShown& view);
 // Tells of every cell that holds something else than `before`.
-void CellsChanged(CCorvastinView& view, const CellsSeen& before);
+void CellsChanged(BoardShown& view, const CellsSeen& before);
 // The cursor's cell has changed: tells the cell it now marks.
-void CursorMoved(CCorvastinView& view);
+void CursorMoved(BoardShown& view);
 // A block of `player` has gone to the cell in `column`, `row`: tells where,
 // and whose turn it is now or, once the game has a winner, who won.
-void Placed(CCorvastinView& view, int column, int row, int player);
+void Placed(BoardShown& view, int column, int row, int player);
 // A key asked for a block in `column`, which takes no more.
-void Refused(CCorvastinView& view, int column);
+void Refused(BoardShown& view, int column);
 // The review point has reached `cell` of the cursor's column: tells the
 // cell with what it holds ("12列 24行 シアン", "12列 20行 空き").
-void Reviewed(CCorvastinView& view, QPoint cell);
+void Reviewed(BoardShown& view, QPoint cell);
 // A key asked to go past an edge of the board: tells the edge, by the
 // cursor's column ("1列 左端", "25列 右端") or, up and down, by the cell
 // reviewed in `row` ("12列 1行 上端", "12列 25行 下端").
 enum class Edge { Left, Right, Top, Bottom };
-void AtEdge(CCorvastinView& view, Edge edge, int row = -1);
+void AtEdge(BoardShown& view, Edge edge, int row = -1);
 // The turn or the winner as the board's description says it.
-QString StateWords(const CCorvastinView& view);
+QString StateWords(const BoardShown& view);
 // The turn or the winner has changed: tells a client that does not follow
 // the board's keyboard focus. The board, while it has the focus, tells by
 // the focus; a screen reader would be handed the board, not the words.
-void StateChanged(CCorvastinView& view);
+void StateChanged(BoardShown& view);
 // What the box that ends a won game says to a listener: where the winning
 // block went and who won, with the box's own word ("終了 2列 22行にシアン
 // シアンの勝ち").
-QString EndWords(const CCorvastinView& view);
+QString EndWords(const BoardShown& view);
 
 } // namespace accessible_board

@@ -33,17 +33,19 @@
 // are the repeats of a Space or Enter held down.
 //
 // Assistive technology sees the board as a table of its cells, the
-// cursor's cell the focused one (view/board_accessible.h).
+// cursor's cell the focused one (view/board_accessible.h), which reads the
+// board through accessible_board::BoardShown.
 
 #include "framework/docview/view.h"
 #include "game/board_state.h"
+#include "view/board_accessible.h"
 
 #include <QPoint>
 
 #include <functional>
 #include <vector>
 
-class CCorvastinView : public fw::View, public CBoardState {
+class CCorvastinView : public fw::View, public CBoardState, public accessible_board::BoardShown {
     Q_OBJECT
     FW_DECLARE_RUNTIME_CLASS(CCorvastinView)
 
@@ -74,12 +76,20 @@ public:
     bool OnCmdMsg(unsigned id, bool run) override;
 
     // The cell the keyboard cursor marks, (-1, -1) while it is hidden.
-    QPoint CursorCell() const { return m_cursorCell; }
+    QPoint CursorCell() const override { return m_cursorCell; }
     // The player whose line has ended the game, until the next one begins;
     // -1 while a game is in play.
-    int Winner() const { return m_nWinner; }
+    int Winner() const override { return m_nWinner; }
     // The cell of the block that won, while Winner() is set.
-    QPoint WinningBlock() const { return m_winningBlock; }
+    QPoint WinningBlock() const override { return m_winningBlock; }
+
+    // The rest of what assistive technology reads of the board.
+    QWidget& BoardWidget() override { return *this; }
+    const QWidget& BoardWidget() const override { return *this; }
+    int CellCode(int column, int row) const override { return m_board[column][row]; }
+    int PlayerCount() const override { return m_nPlayers; }
+    int Turn() const override { return CurrentPlayer(); }
+    QPoint ShownOrigin() const override { return ScrollOrigin(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
