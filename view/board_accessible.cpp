@@ -27,12 +27,18 @@ QString ContentWords(int code)
     return QString::fromUtf8(IsPlayerBlock(code) ? kPlayerWords[code] : kEmptyWords);
 }
 
+// The turn, or the winner, in words.
+QString StateText(const BoardShown& view)
+{
+    if (view.Winner() >= 0)
+        return QStringLiteral("%1の勝ち").arg(ContentWords(view.Winner()));
+    return QStringLiteral("%1人対戦 %2の番").arg(view.PlayerCount()).arg(ContentWords(view.Turn()));
+}
+
 // "盤面"'s description: the turn, or the winner.
 QString Description(const BoardShown& view)
 {
-    if (view.Winner() >= 0)
-        return Spoken(QStringLiteral("%1の勝ち").arg(ContentWords(view.Winner())));
-    return Spoken(QStringLiteral("%1人対戦 %2の番").arg(view.PlayerCount()).arg(ContentWords(view.Turn())));
+    return Spoken(StateText(view));
 }
 
 // A cell by its place, "14列 25行".
@@ -264,8 +270,11 @@ QAccessibleInterface* BoardCell::table() const
 QRect BoardCell::rect() const
 {
     const BoardShown* view = m_board->View();
-    return QRect(view->BoardWidget().mapToGlobal(m_cell * CELL_SIZE - view->ShownOrigin()),
-                 QSize(CELL_SIZE, CELL_SIZE));
+    // What is told of no cell (the cursor hidden) covers the board.
+    const bool none = m_cell.x() < 0;
+    const QPoint corner = none ? QPoint(0, 0) : m_cell * CELL_SIZE;
+    const QSize size = none ? QSize(BOARD_COLUMNS * CELL_SIZE, BOARD_ROWS * CELL_SIZE) : QSize(CELL_SIZE, CELL_SIZE);
+    return QRect(view->BoardWidget().mapToGlobal(corner - view->ShownOrigin()), size);
 }
 
 QAccessible::State BoardCell::state() const
@@ -409,6 +418,18 @@ void AtEdge(BoardShown& view, Edge edge, int row)
         break;
     }
     }
+}
+
+void TabbedTo(BoardShown& view)
+{
+    const QPoint cursor = view.CursorCell();
+    Tell(view, cursor.x() < 0 ? StateText(view) : QStringLiteral("%1 %2").arg(StateText(view), Place(cursor.x(), cursor.y())),
+         cursor);
+}
+
+void NoColumn(BoardShown& view)
+{
+    Tell(view, QStringLiteral("左右キーで列を選んでください"), view.CursorCell());
 }
 
 QString StateWords(const BoardShown& view)

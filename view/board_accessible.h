@@ -86,6 +86,13 @@ void Reviewed(BoardShown& view, QPoint cell);
 // reviewed in `row` ("12列 1行 上端", "12列 25行 下端").
 enum class Edge { Left, Right, Top, Bottom };
 void AtEdge(BoardShown& view, Edge edge, int row = -1);
+// Tab on the board, which keeps the focus: tells whose turn it is (or who
+// has won) and the cell the cursor marks, if it shows ("2人対戦 黄色の番
+// 13列 25行").
+void TabbedTo(BoardShown& view);
+// Up or Down with no cursor shown, and so no column to review: tells how to
+// choose one.
+void NoColumn(BoardShown& view);
 // The turn or the winner as the board's description says it.
 QString StateWords(const BoardShown& view);
 // The turn or the winner has changed: tells a client that does not follow

@@ -281,6 +281,8 @@ void CCorvastinView::BoardKey(int key, bool autoRepeat)
         // and the board stays as it looks.
         if (shown)
             Review(key == Qt::Key_Up ? -1 : 1);
+        else
+            accessible_board::NoColumn(*this);
         break;
     case Qt::Key_Home:
         SetCursor(0);
@@ -326,6 +328,14 @@ void CCorvastinView::Review(int step)
     }
     m_nReviewRow = to;
     accessible_board::Reviewed(*this, QPoint(m_nCursorColumn, to));
+}
+
+bool CCorvastinView::focusNextPrevChild(bool next)
+{
+    const bool found = View::focusNextPrevChild(next);
+    if (hasFocus())
+        accessible_board::TabbedTo(*this);
+    return found;
 }
 
 void CCorvastinView::mousePressEvent(QMouseEvent* event)

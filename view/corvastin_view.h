@@ -93,6 +93,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab finds no other control in the board's window and leaves the
+    // focus where it is: assistive technology then hears where the game
+    // stands.
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -1,7 +1,10 @@
 #include "view/shokisetei.h"
 
+#include "framework/core/spoken_text.h"
 #include "framework/dialogs/data_exchange.h"
 #include "res/resource.h"
+
+#include <QDialog>
 
 using fw::Dialog;
 FW_IMPLEMENT_DYNAMIC(Cshokisetei, Dialog)
@@ -31,4 +34,11 @@ void Cshokisetei::DoDataExchange(fw::DataExchange& dx)
         m_listOpponent2.AddString(QStringLiteral("人"));
         m_listOpponent2.AddString(QStringLiteral("ＣＰＵ"));
     }
+}
+
+bool Cshokisetei::OnInitDialog()
+{
+    const bool focusFirst = fw::Dialog::OnInitDialog();
+    Window()->setAccessibleDescription(fw::Spoken(QStringLiteral("相手 １と相手 ２を選んでゲーム開始 Escで2人対戦を始めます")));
+    return focusFirst;
 }

@@ -26,4 +26,7 @@ public:
 
 protected:
     void DoDataExchange(fw::DataExchange& dx) override;
+    // Also tells assistive technology what the dialog asks, which it does
+    // not show in words: a screen reader says it as the dialog opens.
+    bool OnInitDialog() override;
 };

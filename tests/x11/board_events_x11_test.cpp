@@ -237,3 +237,43 @@ TEST_F(BoardEventsX11, TheSetupDialogsListsAreReadByTheirLabelsOnceWhileAScreenR
     EXPECT_TRUE(help.isEmpty()) << help.toStdString();
     EXPECT_EQ(children, 3);
 }
+
+// What the dialog asks, which it shows only by its lists, is its
+// description, which a screen reader says as it opens.
+TEST_F(BoardEventsX11, TheSetupDialogSaysWhatItAsks)
+{
+    QString description, title;
+    AnswerSetup(kCancel, [&](QWidget* dialog) {
+        description = QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Description);
+        title = dialog->windowTitle();
+    });
+    ASSERT_TRUE(view->OnCmdMsg(fw::ID_FILE_NEW, true));
+    EXPECT_EQ(description, QStringLiteral("相手 １と相手 ２を選んでゲーム開始 Escで2人対戦を始めます "));
+    EXPECT_EQ(title, QStringLiteral("Dialog"));
+}
+
+// Keys the board takes that move nothing still say something: Tab, which
+// finds no other control, where the game stands; Up and Down with no
+// cursor shown, how to choose a column.
+TEST_F(BoardEventsX11, TabAndTheReviewKeysWithNoCursorAreAnswered)
+{
+    StartGame(0); // two players, yellow first
+    struct Step {
+        Qt::Key key;
+        const char* said;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, "2人対戦 黄色の番 "},
+        {Qt::Key_Up, "左右キーで列を選んでください "},
+        {Qt::Key_Down, "左右キーで列を選んでください "},
+        {Qt::Key_Right, "13列 25行 "},
+        {Qt::Key_Tab, "2人対戦 黄色の番 13列 25行 "},
+    };
+    for (const Step& step : steps) {
+        told.clear();
+        Press(step.key);
+        EXPECT_EQ(told, std::vector<Told>{Cell(QAccessible::Focus, step.said)}) << step.said;
+    }
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(view->CursorCell(), QPoint(12, 24));
+}
