@@ -65,14 +65,21 @@ def _a_game_to_a_win(p, lang):
         # The setup dialog: the lists by their labels, each once (a help
         # text would say it again); the first Down says the entry it chose,
         # entering a list again its chosen entry.
+        # As it opens, the dialog says what it asks.
+        mark = orca.mark()
         p.press_until(main, "ctrl+n", "setup", "the setup dialog")
-        orca.quiet(mark)
+        opened = words(orca.quiet(mark))
+        assert "相手 １と相手 ２を選んでゲーム開始 Escで2人対戦を始めます" in opened, opened
         assert len(re.findall(r"相手 ?[1１]", listen.said("Tab"))) == 1, listen.report()
         assert listen.said("Down") == "人", listen.report()
         assert len(re.findall(r"相手 ?[2２]", listen.said("Tab"))) == 1, listen.report()
         assert listen.said("Down") == "なし", listen.report()
         assert listen.said("shift+Tab").endswith("人"), listen.report()
         assert "2人対戦 黄色の番" in listen.said("Escape"), listen.report()
+        # With no cursor yet, Tab says where the game stands and Up how to
+        # choose a column.
+        assert listen.said("Tab") == "2人対戦 黄色の番", listen.report()
+        assert listen.said("Up") == "左右キーで列を選んでください", listen.report()
 
         # The cursor says the one cell it marks; a placement where the block
         # went and whose turn it is now. Column 1 is filled to the top, the
