@@ -14,6 +14,7 @@ import re
 
 from xharness import case
 from xharness.orca import Orca, accessible_processes, start_accessibility_bus
+from xharness.program import until
 
 # Orca's echo of a key ("space", "left control"): not ours to check.
 _KEY_ECHO = re.compile(r"[a-z]+( [a-z]+)?")
@@ -65,11 +66,13 @@ def _a_game_to_a_win(p, lang):
         # The setup dialog: the lists by their labels, each once (a help
         # text would say it again); the first Down says the entry it chose,
         # entering a list again its chosen entry.
-        # As it opens, the dialog says what it asks.
+        # As it opens, the dialog says what it asks (Orca 48 says it twice:
+        # once as the dialog's static text, once as its description).
+        asks = re.compile(r"相手 ?[1１]と相手 ?[2２]を選んでゲーム開始 Escで2人対戦を始めます")
         mark = orca.mark()
         p.press_until(main, "ctrl+n", "setup", "the setup dialog")
-        opened = words(orca.quiet(mark))
-        assert "相手 １と相手 ２を選んでゲーム開始 Escで2人対戦を始めます" in opened, opened
+        until(lambda: asks.search(words(orca.said(mark))), p.timeout, "the setup dialog's words")
+        orca.quiet(mark)
         assert len(re.findall(r"相手 ?[1１]", listen.said("Tab"))) == 1, listen.report()
         assert listen.said("Down") == "人", listen.report()
         assert len(re.findall(r"相手 ?[2２]", listen.said("Tab"))) == 1, listen.report()
