@@ -114,4 +114,4 @@ def find_board(picture):
                         lambda p: all(_grey(data, width, height, x + k, p) for k in range(CELL)))
     if left is None or top is None:
         return None
-    return Board(left, top, left == x and right_seen and right == x + SIZE - 1, floor)
+    return Board(left, top, left == x and right_seen, floor)
