@@ -45,22 +45,25 @@ def fitted(p):
     return until(outer)
 
 
+def board_in(shown):
+    """The board in a picture of the main window, asserted whole and in
+    sight."""
+    found = find_board(shown)
+    assert found is not None and found.whole and found.in_sight(shown.width, shown.height), \
+        f"{found} in {shown.width} x {shown.height}"
+    return found
+
+
 def whole_board(p, main):
     """The board once all its 25 x 25 cells show in the window."""
-    def board():
-        shown = p.display.picture(main)
-        found = find_board(shown)
-        assert found is not None and found.whole and found.in_sight(shown.width, shown.height), \
-            f"{found} in {shown.width} x {shown.height}"
-        return found
-    return until(board, what="the whole board")
+    return until(lambda: board_in(p.display.picture(main)), what="the whole board")
 
 
 def board_and_bottom_row_whole(p, font):
     prefer_font(p, font)
     p.start()
     main = fitted(p)
-    board = whole_board(p, main)
+    whole_board(p, main)
     p.shot(f"{font.replace(' ', '-')}-empty")
     p.new_game(main)
     main = fitted(p)
@@ -70,11 +73,20 @@ def board_and_bottom_row_whole(p, font):
     # as the manager hands the window back its focus can be lost: the first
     # goes again until the cursor shows (its black ring, just outside the
     # cell's grid lines). X delivers the keys and the click in the order sent.
-    ring = (board.x + CELL * 12 - 2, board.y + CELL * BOTTOM - 2)
+    # The board is looked for in the same picture as the cursor: a window
+    # just given its size by the manager shows, until the program has
+    # repainted it, its earlier layout's pixels, the board elsewhere. What
+    # is drawn after a key is drawn in the layout the program settled on.
+    def cursor():
+        shown = p.display.picture(main)
+        board = board_in(shown)
+        ring = (board.x + CELL * 12 - 2, board.y + CELL * BOTTOM - 2)
+        assert shown.pixel(*ring) == BLACK, f"no cursor around the middle column's floor cell of {board}"
+        return board
     for attempt in range(4):
         p.display.key("space", main)
         try:
-            until(lambda: p.display.picture(main).pixel(*ring) == BLACK, p.timeout / 4, "the cursor")
+            board = until(cursor, p.timeout / 4, "the cursor")
             break
         except (AssertionError, TimeoutError):
             if attempt == 3:
@@ -86,6 +98,7 @@ def board_and_bottom_row_whole(p, font):
 
     def both():
         shown = p.display.picture(main)
+        assert board_in(shown) == board, f"the board moved from {board} to {board_in(shown)}"
         return (board.block(shown, 12, BOTTOM), board.block(shown, 3, BOTTOM)) == (YELLOW, CYAN)
     until(both, what="both blocks whole on the bottom row")
     p.shot(f"{font.replace(' ', '-')}-played")

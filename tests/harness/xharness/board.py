@@ -18,14 +18,21 @@ _GREY_RUN = re.compile(rb"(?:\xc8\xc8\xc8.){300}", re.S)
 
 
 class Board:
-    """Where the board is in a picture: the top left pixel of its grid, and
-    whether its whole width is to be seen."""
+    """Where the board is in a picture: the top left pixel of its grid (out
+    of the picture where the view shows it scrolled), whether its whole
+    width is to be seen, and whether its floor row shows its whole height
+    (its bottom edge in sight)."""
 
-    def __init__(self, x, y, whole):
-        self.x, self.y, self.whole = x, y, whole
+    def __init__(self, x, y, whole, floor=True):
+        self.x, self.y, self.whole, self.floor = x, y, whole, floor
 
     def __repr__(self):
-        return f"<board at {self.x}, {self.y}{'' if self.whole else ', cut off'}>"
+        return (f"<board at {self.x}, {self.y}{'' if self.whole else ', cut off'}"
+                f"{'' if self.floor else ', floor row cut'}>")
+
+    def __eq__(self, other):
+        return isinstance(other, Board) and (self.x, self.y, self.whole, self.floor) == \
+            (other.x, other.y, other.whole, other.floor)
 
     def cell(self, column, row):
         """The centre of a cell, in the picture's coordinates."""
@@ -40,7 +47,7 @@ class Board:
         square, black outline, one colour inside; None when the cell shows
         anything else (empty, cut off, covered)."""
         left, top = self.x + CELL * column + 1, self.y + CELL * row + 1
-        if left + 19 > picture.width or top + 19 > picture.height:
+        if left < 0 or top < 0 or left + 19 > picture.width or top + 19 > picture.height:
             return None
         inside = picture.pixel(left + 1, top + 1)
         for dy in range(19):
@@ -55,11 +62,33 @@ class Board:
         return picture.crop(self.x, self.y, SIZE, SIZE)
 
 
+def _grey(data, width, height, x, y):
+    return 0 <= x < width and 0 <= y < height and data[(y * width + x) * 4:(y * width + x) * 4 + 3] == _GREY
+
+
+def _start(first, end, before, across):
+    """Where the board starts along one axis, from the first grid line in
+    sight (`first`) and the last grey pixel of the line through it
+    (`end`); `before(p)`: whether that line goes on at p, `across(p)`:
+    whether a grid line crosses it at p. The board's far edge is two grey
+    lines, its rectangle's at 499 and its last grid line at 500; a view
+    that scrolls shows its 500 content pixels, the first of the two alone.
+    Where the far edge is not to be seen the board starts at the first
+    line, if the line begins there; else None (neither edge in sight). Also
+    whether the far edge is to be seen."""
+    span = end - first
+    if across(end) and (span % CELL == CELL - 1 or (span % CELL == 0 and across(end - 1))):
+        return end - (SIZE - 1 if span % CELL == 0 else SIZE - 2), True
+    return (first if not before(first - 1) else None), False
+
+
 def find_board(picture):
-    """The board in `picture`, found by its top grid line and its left one:
-    light grey pixels, at least 300 in a row (the board is cut off where a
-    tool bar docked at the side leaves the view narrower) and 20 down. None
-    when it is not to be seen."""
+    """The board in `picture`, found by its grid lines: light grey pixels,
+    at least 300 in a row (the board is cut off where a tool bar docked at
+    the side leaves the view narrower, or where the view shows it
+    scrolled) and 20 down, and placed by whichever of its edges are to be
+    seen. None when it is not to be seen, or when neither its left nor its
+    right edge is (neither its top nor its bottom)."""
     width, height, data = picture.width, picture.height, picture.data
     start = 0
     while True:
@@ -69,9 +98,20 @@ def find_board(picture):
         offset = found.start()
         x, y = offset // 4 % width, offset // 4 // width
         if (offset % 4 == 0 and x + 300 <= width and y + 20 < height and
-                all(data[offset + k * width * 4:offset + k * width * 4 + 3] == _GREY
-                    for k in range(20))):
-            right = x + SIZE - 2
-            whole = right < width and data[(y * width + right) * 4:(y * width + right) * 4 + 3] == _GREY
-            return Board(x, y, whole)
+                all(_grey(data, width, height, x, y + k) for k in range(20))):
+            break
         start = offset + 4 - offset % 4 if offset % 4 else offset + 4
+    right = x
+    # No further than the board reaches, whatever grey lies beyond it.
+    while right < x + SIZE - 1 and _grey(data, width, height, right + 1, y):
+        right += 1
+    bottom = y
+    while bottom < y + SIZE - 1 and _grey(data, width, height, x, bottom + 1):
+        bottom += 1
+    left, right_seen = _start(x, right, lambda p: _grey(data, width, height, p, y),
+                              lambda p: all(_grey(data, width, height, p, y + k) for k in range(CELL)))
+    top, floor = _start(y, bottom, lambda p: _grey(data, width, height, x, p),
+                        lambda p: all(_grey(data, width, height, x + k, p) for k in range(CELL)))
+    if left is None or top is None:
+        return None
+    return Board(left, top, left == x and right_seen, floor)
