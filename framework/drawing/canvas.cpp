@@ -3,8 +3,8 @@
 #include <QColor>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -15,7 +15,6 @@ void Canvas::Resize(QSize size, QRgb colour)
     if (m_painter.isActive())
         m_painter.end();
     m_image = QImage(size, QImage::Format_RGB32);
-    m_before = QImage(size, QImage::Format_RGB32);
     Erase(colour);
 }
 
@@ -25,9 +24,9 @@ void Canvas::Erase(QRgb colour)
         m_painter.end();
     // The image holds opaque pixels only: the alpha byte must be 0xff.
     m_image.fill(colour | 0xff000000u);
-    m_before.fill(colour | 0xff000000u);
-    m_touched = QRect();
-    m_unshown = QRegion(m_image.rect());
+    m_kept.clear();
+    m_runs.clear();
+    SetUnshown(QRegion(m_image.rect()));
 }
 
 namespace {
@@ -52,12 +51,23 @@ void Canvas::Rectangle(int left, int top, int right, int bottom, QRgb pen, QRgb 
     if (top > bottom)
         std::swap(top, bottom);
     const QSize size = m_image.size();
-    // The whole rectangle in the pen's colour, then the inside over it in
-    // the brush's: a rectangle two pixels wide or high is all ring.
-    Fill(Clip(left, top, right, bottom, size), pen);
-    Fill(Clip(std::int64_t(left) + 1, std::int64_t(top) + 1, std::int64_t(right) - 1,
-              std::int64_t(bottom) - 1, size),
-         brush);
+    const QRect whole = Clip(left, top, right, bottom, size);
+    const QRect inside = Clip(std::int64_t(left) + 1, std::int64_t(top) + 1,
+                              std::int64_t(right) - 1, std::int64_t(bottom) - 1, size);
+    if (inside.isEmpty()) {
+        // Two pixels wide or high, or only its ring in the image: all ring.
+        Fill(whole, pen);
+        return;
+    }
+    // The ring in the pen's colour as the strips of it in the image (the
+    // inside is the whole shrunk by one where an edge is in the image), the
+    // inside in the brush's: each pixel painted once, so that a rectangle
+    // drawn again in its own colours paints nothing.
+    Fill(QRect(QPoint(whole.left(), whole.top()), QPoint(whole.right(), inside.top() - 1)), pen);
+    Fill(QRect(QPoint(whole.left(), inside.bottom() + 1), QPoint(whole.right(), whole.bottom())), pen);
+    Fill(QRect(QPoint(whole.left(), inside.top()), QPoint(inside.left() - 1, inside.bottom())), pen);
+    Fill(QRect(QPoint(inside.right() + 1, inside.top()), QPoint(whole.right(), inside.bottom())), pen);
+    Fill(inside, brush);
 }
 
 void Canvas::Line(QPoint from, QPoint to, QRgb colour)
@@ -93,12 +103,15 @@ void Canvas::Line(QPoint from, QPoint to, QRgb colour)
     const int sy = cy < ey ? 1 : -1;
     std::int64_t err = dx + dy;
     std::vector<QPoint> points;
-    QRect bounds;
+    const QRgb opaque = colour | 0xff000000u;
     const QRect inside = m_image.rect();
     while (cx != ex || cy != ey) {
-        if (cx >= 0 && cx <= inside.right() && cy >= 0 && cy <= inside.bottom()) {
+        // Only the points not in the line's colour yet are painted.
+        if (cx >= 0 && cx <= inside.right() && cy >= 0 && cy <= inside.bottom()
+            && m_image.pixel(int(cx), int(cy)) != opaque) {
             points.emplace_back(int(cx), int(cy));
-            bounds |= QRect(points.back(), QSize(1, 1));
+            if (!m_allUnshown)
+                Keep(QRect(points.back(), QSize(1, 1)));
         }
         const std::int64_t e2 = 2 * err;
         if (e2 >= dy) {
@@ -115,7 +128,6 @@ void Canvas::Line(QPoint from, QPoint to, QRgb colour)
     QPainter& painter = Painter();
     painter.setPen(QPen(QColor(colour), 0));
     painter.drawPoints(points.data(), int(points.size()));
-    m_touched |= bounds;
 }
 
 const QImage& Canvas::Image()
@@ -136,7 +148,13 @@ const QRegion& Canvas::Unshown()
 void Canvas::Shown(const QRegion& region)
 {
     Compare();
-    m_unshown -= region;
+    SetUnshown(m_unshown - region);
+}
+
+void Canvas::SetUnshown(QRegion region)
+{
+    m_unshown = std::move(region);
+    m_allUnshown = m_unshown == QRegion(m_image.rect());
 }
 
 QPainter& Canvas::Painter()
@@ -154,32 +172,97 @@ void Canvas::Fill(const QRect& rect, QRgb colour)
 {
     if (rect.isEmpty())
         return;
-    Painter().fillRect(rect, QColor(colour));
-    m_touched |= rect;
+    // The bounds of the pixels not in `colour` yet: a shape drawn again
+    // over itself finds none and paints nothing.
+    const quint32 opaque = colour | 0xff000000u;
+    const int width = rect.width();
+    int top = -1;
+    int bottom = -1;
+    int first = width;
+    int last = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y)) + rect.left();
+        int x = 0;
+        while (x < width && row[x] == opaque)
+            ++x;
+        if (x == width)
+            continue;
+        first = std::min(first, x);
+        int end = width - 1;
+        while (row[end] == opaque)
+            --end;
+        last = std::max(last, end);
+        if (top < 0)
+            top = y;
+        bottom = y;
+    }
+    if (top < 0)
+        return;
+    const QRect changed(rect.left() + first, top, last + 1 - first, bottom + 1 - top);
+    if (!m_allUnshown)
+        Keep(changed);
+    Painter().fillRect(changed, QColor(colour));
+}
+
+void Canvas::Keep(const QRect& rect)
+{
+    m_kept.push_back({rect, m_runs.size()});
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y)) + rect.left();
+        const int n = rect.width();
+        for (int x = 0; x < n;) {
+            int end = x + 1;
+            while (end < n && row[end] == row[x])
+                ++end;
+            m_runs.push_back({end - x, row[x]});
+            x = end;
+        }
+    }
 }
 
 void Canvas::Compare()
 {
-    const QRect area = m_touched;
-    m_touched = QRect();
-    QRect changed;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* now = reinterpret_cast<const quint32*>(m_image.constScanLine(y)) + area.left();
-        auto* before = reinterpret_cast<quint32*>(m_before.scanLine(y)) + area.left();
-        const int n = area.width();
-        if (std::memcmp(now, before, size_t(n) * sizeof *now) == 0)
-            continue;
-        // The row differs somewhere, so both searches stop inside it.
-        int first = 0;
-        while (now[first] == before[first])
-            ++first;
-        int last = n - 1;
-        while (now[last] == before[last])
-            --last;
-        std::memcpy(before + first, now + first, size_t(last + 1 - first) * sizeof *now);
-        changed |= QRect(area.left() + first, y, last + 1 - first, 1);
+    // The bounds of the pixels that are not what they were.
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = INT_MIN;
+    int bottom = INT_MIN;
+    // Where areas overlap, only the first one kept says what a pixel was.
+    QRegion seen;
+    for (const Kept& kept : m_kept) {
+        const QRect area = kept.rect;
+        const Run* run = m_runs.data() + kept.firstRun;
+        const bool overlaps = seen.intersects(area);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y));
+            const QRect line(area.left(), y, area.width(), 1);
+            const QRegion fresh = overlaps ? QRegion(line) - seen : QRegion();
+            const auto compare = [&](int from, int to, quint32 was) {
+                for (int x = from; x <= to; ++x) {
+                    if (row[x] != was) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            };
+            for (int x = area.left(); x <= area.right(); x += run->length, ++run) {
+                const int end = x + run->length - 1;
+                if (!overlaps) {
+                    compare(x, end, run->colour);
+                    continue;
+                }
+                for (const QRect& part : fresh)
+                    compare(std::max(x, part.left()), std::min(end, part.right()), run->colour);
+            }
+        }
+        seen += area;
     }
-    m_unshown += changed;
+    m_kept.clear();
+    m_runs.clear();
+    if (left <= right)
+        SetUnshown(m_unshown + QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
 } // namespace fw

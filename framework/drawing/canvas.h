@@ -19,8 +19,13 @@
 //
 // The canvas keeps the part of the image that the screen may not show yet:
 // the bounds of the pixels that really changed (a shape drawn again in the
-// colours already there changes nothing), and everything after the image is
-// erased or replaced, until its owner says which part it has shown.
+// colours already there changes nothing, nor does one drawn over and then
+// back again), and everything after the image is erased or replaced, until
+// its owner says which part it has shown. What changed is known from the
+// drawing itself: a shape paints only the pixels not already in its
+// colours, and keeps what those pixels were, as runs of one colour (a
+// handful for a block on a board), until its owner next looks at what is
+// unshown. While the whole image is unshown nothing is kept.
 
 #include <QImage>
 #include <QPainter>
@@ -29,6 +34,9 @@
 #include <QRegion>
 #include <QRgb>
 #include <QSize>
+
+#include <cstddef>
+#include <vector>
 
 namespace fw {
 
@@ -52,21 +60,36 @@ public:
 
 private:
     QPainter& Painter();
+    // Paints the pixels of `rect` that are not `colour` yet, having kept
+    // what they were.
     void Fill(const QRect& rect, QRgb colour);
-    // Adds the bounds of the pixels that differ from m_before within
-    // m_touched to the unshown part, and brings m_before up to date.
+    // Keeps the pixels of `rect` as they are now, to be compared with what
+    // they are at the next look.
+    void Keep(const QRect& rect);
+    // Adds the bounds of the kept pixels that are not what they were to the
+    // unshown part, and forgets them.
     void Compare();
+    void SetUnshown(QRegion region);
 
     QImage m_image;
     // One painter for everything drawn between two looks at the image, so
     // that hundreds of shapes do not each set one up.
     QPainter m_painter;
-    // The image as it was when the unshown part was last brought up to
-    // date, and the bounds of what has been drawn since: comparing the two
-    // gives the pixels that really changed.
-    QImage m_before;
-    QRect m_touched;
+    // What the pixels painted since the last look were: for each area
+    // painted, its rows as runs of one colour. Where areas overlap, the
+    // first one kept holds what the pixels were before.
+    struct Run {
+        int length;
+        quint32 colour;
+    };
+    struct Kept {
+        QRect rect;
+        std::size_t firstRun;
+    };
+    std::vector<Kept> m_kept;
+    std::vector<Run> m_runs;
     QRegion m_unshown;
+    bool m_allUnshown = false;
 };
 
 } // namespace fw
