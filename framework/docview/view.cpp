@@ -165,7 +165,7 @@ void View::paintEvent(QPaintEvent* event)
     }
     // Logical coordinates and no smoothing: at a device pixel ratio of 2
     // every canvas pixel becomes a 2 x 2 square of its exact colour.
-    const QImage& image = canvas.Image();
+    const QImage& image = canvas.Pixels();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect() & image.rect().translated(-m_origin);

@@ -1,7 +1,5 @@
 #include "framework/drawing/canvas.h"
 
-#include <QColor>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -10,26 +8,9 @@
 
 namespace fw {
 
-void Canvas::Resize(QSize size, QRgb colour)
-{
-    if (m_painter.isActive())
-        m_painter.end();
-    m_image = QImage(size, QImage::Format_RGB32);
-    Erase(colour);
-}
-
-void Canvas::Erase(QRgb colour)
-{
-    if (m_painter.isActive())
-        m_painter.end();
-    // The image holds opaque pixels only: the alpha byte must be 0xff.
-    m_image.fill(colour | 0xff000000u);
-    m_kept.clear();
-    m_runs.clear();
-    SetUnshown(QRegion(m_image.rect()));
-}
-
 namespace {
+
+constexpr int kTableSize = 256;
 
 // The pixels left <= x < right, top <= y < bottom that lie in an image of
 // `size`, in 64-bit arithmetic so that far-off edges cannot overflow.
@@ -42,7 +23,67 @@ QRect Clip(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t
     return x0 < x1 && y0 < y1 ? QRect(x0, y0, x1 - x0, y1 - y0) : QRect();
 }
 
+template <typename Pixel>
+const Pixel* Row(const QImage& image, int y)
+{
+    return reinterpret_cast<const Pixel*>(image.constScanLine(y));
+}
+
+template <typename Pixel>
+Pixel* Row(QImage& image, int y)
+{
+    return reinterpret_cast<Pixel*>(image.scanLine(y));
+}
+
 } // namespace
+
+void Canvas::Resize(QSize size, QRgb colour)
+{
+    m_image = QImage(size, QImage::Format_Indexed8);
+    m_wide = false;
+    Erase(colour);
+}
+
+void Canvas::Erase(QRgb colour)
+{
+    // The image holds opaque pixels only: the alpha byte must be 0xff.
+    const QRgb opaque = colour | 0xff000000u;
+    if (m_wide) {
+        // A new picture starts with one colour again.
+        m_image = QImage(m_image.size(), QImage::Format_Indexed8);
+        m_wide = false;
+    }
+    m_image.setColorTable({opaque});
+    m_image.fill(0u);
+    m_kept.clear();
+    m_runs.clear();
+    SetUnshown(QRegion(m_image.rect()));
+}
+
+quint32 Canvas::Value(QRgb colour)
+{
+    const QRgb opaque = colour | 0xff000000u;
+    if (m_wide)
+        return opaque;
+    const int count = m_image.colorCount();
+    for (int i = 0; i < count; ++i) {
+        if (m_image.color(i) == opaque)
+            return quint32(i);
+    }
+    if (count < kTableSize) {
+        m_image.setColorCount(count + 1);
+        m_image.setColor(count, opaque);
+        return quint32(count);
+    }
+    // Too many colours for a table: 32 bits from now on, what is kept as
+    // well.
+    const QList<QRgb> table = m_image.colorTable();
+    m_image = m_image.convertToFormat(QImage::Format_RGB32);
+    m_wide = true;
+    for (Run& run : m_runs)
+        run.value = table[int(run.value)];
+    return opaque;
+}
 
 void Canvas::Rectangle(int left, int top, int right, int bottom, QRgb pen, QRgb brush)
 {
@@ -88,11 +129,8 @@ void Canvas::Line(QPoint from, QPoint to, QRgb colour)
         return;
     }
 
-    // Slanted: Bresenham's steps, which QPainter does not take (its lines
-    // run through pixel centres and pick other pixels on most slopes, and
-    // they include the end point), so the pixels are found here and only
-    // put by the painter. 64-bit arithmetic, so that far-off points cannot
-    // overflow.
+    // Slanted: Bresenham's steps from the start point. 64-bit arithmetic,
+    // so that far-off points cannot overflow.
     std::int64_t cx = from.x();
     std::int64_t cy = from.y();
     const std::int64_t ex = to.x();
@@ -103,16 +141,10 @@ void Canvas::Line(QPoint from, QPoint to, QRgb colour)
     const int sy = cy < ey ? 1 : -1;
     std::int64_t err = dx + dy;
     std::vector<QPoint> points;
-    const QRgb opaque = colour | 0xff000000u;
     const QRect inside = m_image.rect();
     while (cx != ex || cy != ey) {
-        // Only the points not in the line's colour yet are painted.
-        if (cx >= 0 && cx <= inside.right() && cy >= 0 && cy <= inside.bottom()
-            && m_image.pixel(int(cx), int(cy)) != opaque) {
+        if (cx >= 0 && cx <= inside.right() && cy >= 0 && cy <= inside.bottom())
             points.emplace_back(int(cx), int(cy));
-            if (!m_allUnshown)
-                Keep(QRect(points.back(), QSize(1, 1)));
-        }
         const std::int64_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -125,18 +157,16 @@ void Canvas::Line(QPoint from, QPoint to, QRgb colour)
     }
     if (points.empty())
         return;
-    QPainter& painter = Painter();
-    painter.setPen(QPen(QColor(colour), 0));
-    painter.drawPoints(points.data(), int(points.size()));
+    const quint32 value = Value(colour);
+    if (m_wide)
+        PointsAs<quint32>(points, value);
+    else
+        PointsAs<uchar>(points, value);
 }
 
-const QImage& Canvas::Image()
+QImage Canvas::Image() const
 {
-    // Nobody paints while the image is looked at, so whoever copies it
-    // shares it.
-    if (m_painter.isActive())
-        m_painter.end();
-    return m_image;
+    return m_wide ? m_image : m_image.convertToFormat(QImage::Format_RGB32);
 }
 
 const QRegion& Canvas::Unshown()
@@ -157,39 +187,38 @@ void Canvas::SetUnshown(QRegion region)
     m_allUnshown = m_unshown == QRegion(m_image.rect());
 }
 
-QPainter& Canvas::Painter()
-{
-    if (!m_painter.isActive()) {
-        // No antialiasing (a new painter's default), and the shape's colour
-        // replaces the pixel's.
-        m_painter.begin(&m_image);
-        m_painter.setCompositionMode(QPainter::CompositionMode_Source);
-    }
-    return m_painter;
-}
-
 void Canvas::Fill(const QRect& rect, QRgb colour)
 {
     if (rect.isEmpty())
         return;
-    // The bounds of the pixels not in `colour` yet: a shape drawn again
+    const quint32 value = Value(colour);
+    if (m_wide)
+        FillAs<quint32>(rect, value);
+    else
+        FillAs<uchar>(rect, value);
+}
+
+template <typename Pixel>
+void Canvas::FillAs(const QRect& rect, quint32 value)
+{
+    // The bounds of the pixels not in the colour yet: a shape drawn again
     // over itself finds none and paints nothing.
-    const quint32 opaque = colour | 0xff000000u;
+    const Pixel pixel = Pixel(value);
     const int width = rect.width();
     int top = -1;
     int bottom = -1;
     int first = width;
     int last = -1;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const auto* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y)) + rect.left();
+        const Pixel* row = Row<Pixel>(std::as_const(m_image), y) + rect.left();
         int x = 0;
-        while (x < width && row[x] == opaque)
+        while (x < width && row[x] == pixel)
             ++x;
         if (x == width)
             continue;
         first = std::min(first, x);
         int end = width - 1;
-        while (row[end] == opaque)
+        while (row[end] == pixel)
             --end;
         last = std::max(last, end);
         if (top < 0)
@@ -199,28 +228,51 @@ void Canvas::Fill(const QRect& rect, QRgb colour)
     if (top < 0)
         return;
     const QRect changed(rect.left() + first, top, last + 1 - first, bottom + 1 - top);
-    if (!m_allUnshown)
-        Keep(changed);
-    Painter().fillRect(changed, QColor(colour));
-}
-
-void Canvas::Keep(const QRect& rect)
-{
-    m_kept.push_back({rect, m_runs.size()});
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const auto* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y)) + rect.left();
-        const int n = rect.width();
-        for (int x = 0; x < n;) {
+    const bool keep = !m_allUnshown;
+    if (keep)
+        m_kept.push_back({changed, m_runs.size()});
+    for (int y = changed.top(); y <= changed.bottom(); ++y) {
+        Pixel* row = Row<Pixel>(m_image, y) + changed.left();
+        const int n = changed.width();
+        // What the row was, as runs of one value.
+        for (int x = 0; keep && x < n;) {
             int end = x + 1;
             while (end < n && row[end] == row[x])
                 ++end;
             m_runs.push_back({end - x, row[x]});
             x = end;
         }
+        std::fill_n(row, n, pixel);
+    }
+}
+
+template <typename Pixel>
+void Canvas::PointsAs(const std::vector<QPoint>& points, quint32 value)
+{
+    // Only the points not in the line's colour yet are painted.
+    const Pixel pixel = Pixel(value);
+    for (const QPoint& point : points) {
+        Pixel& at = Row<Pixel>(m_image, point.y())[point.x()];
+        if (at == pixel)
+            continue;
+        if (!m_allUnshown) {
+            m_kept.push_back({QRect(point, QSize(1, 1)), m_runs.size()});
+            m_runs.push_back({1, at});
+        }
+        at = pixel;
     }
 }
 
 void Canvas::Compare()
+{
+    if (m_wide)
+        CompareAs<quint32>();
+    else
+        CompareAs<uchar>();
+}
+
+template <typename Pixel>
+void Canvas::CompareAs()
 {
     // The bounds of the pixels that are not what they were.
     int left = INT_MAX;
@@ -234,12 +286,11 @@ void Canvas::Compare()
         const Run* run = m_runs.data() + kept.firstRun;
         const bool overlaps = seen.intersects(area);
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            const auto* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y));
-            const QRect line(area.left(), y, area.width(), 1);
-            const QRegion fresh = overlaps ? QRegion(line) - seen : QRegion();
+            const Pixel* row = Row<Pixel>(std::as_const(m_image), y);
+            const QRegion fresh = overlaps ? QRegion(area.left(), y, area.width(), 1) - seen : QRegion();
             const auto compare = [&](int from, int to, quint32 was) {
                 for (int x = from; x <= to; ++x) {
-                    if (row[x] != was) {
+                    if (row[x] != Pixel(was)) {
                         left = std::min(left, x);
                         right = std::max(right, x);
                         top = std::min(top, y);
@@ -250,11 +301,11 @@ void Canvas::Compare()
             for (int x = area.left(); x <= area.right(); x += run->length, ++run) {
                 const int end = x + run->length - 1;
                 if (!overlaps) {
-                    compare(x, end, run->colour);
+                    compare(x, end, run->value);
                     continue;
                 }
                 for (const QRect& part : fresh)
-                    compare(std::max(x, part.left()), std::min(end, part.right()), run->colour);
+                    compare(std::max(x, part.left()), std::min(end, part.right()), run->value);
             }
         }
         seen += area;
