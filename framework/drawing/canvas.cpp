@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -202,20 +203,36 @@ template <typename Pixel>
 void Canvas::FillAs(const QRect& rect, quint32 value)
 {
     // The bounds of the pixels not in the colour yet: a shape drawn again
-    // over itself finds none and paints nothing.
+    // over itself finds none and paints nothing. Rows are compared with a
+    // run of the colour a chunk at a time, which memcmp does fast.
     const Pixel pixel = Pixel(value);
+    constexpr int kChunk = 256;
+    Pixel run[kChunk];
+    std::fill_n(run, kChunk, pixel);
     const int width = rect.width();
+    const uchar* const bits = std::as_const(m_image).constBits();
+    const qsizetype stride = m_image.bytesPerLine();
+    const auto rowAt = [&](int y) { return reinterpret_cast<const Pixel*>(bits + y * stride) + rect.left(); };
     int top = -1;
     int bottom = -1;
     int first = width;
     int last = -1;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const Pixel* row = Row<Pixel>(std::as_const(m_image), y) + rect.left();
+        const Pixel* row = rowAt(y);
         int x = 0;
-        while (x < width && row[x] == pixel)
+        // Thin columns (a vertical line) pixel by pixel.
+        while (width < 16 && x < width && row[x] == pixel)
             ++x;
+        while (width >= 16 && x < width) {
+            const int n = std::min(kChunk, width - x);
+            if (std::memcmp(row + x, run, std::size_t(n) * sizeof(Pixel)) != 0)
+                break;
+            x += n;
+        }
         if (x == width)
             continue;
+        while (row[x] == pixel)
+            ++x;
         first = std::min(first, x);
         int end = width - 1;
         while (row[end] == pixel)
@@ -231,8 +248,9 @@ void Canvas::FillAs(const QRect& rect, quint32 value)
     const bool keep = !m_allUnshown;
     if (keep)
         m_kept.push_back({changed, m_runs.size()});
+    uchar* const target = m_image.bits();
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
-        Pixel* row = Row<Pixel>(m_image, y) + changed.left();
+        Pixel* row = reinterpret_cast<Pixel*>(target + y * stride) + changed.left();
         const int n = changed.width();
         // What the row was, as runs of one value.
         for (int x = 0; keep && x < n;) {
