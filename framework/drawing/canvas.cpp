@@ -170,6 +170,36 @@ QImage Canvas::Image() const
     return m_wide ? m_image : m_image.convertToFormat(QImage::Format_RGB32);
 }
 
+void Canvas::Draw(QPainter& painter, QPoint at, const QRect& source) const
+{
+    const QRect area = source & m_image.rect();
+    if (area.isEmpty())
+        return;
+    if (m_wide) {
+        painter.drawImage(at + (area.topLeft() - source.topLeft()), m_image, area);
+        return;
+    }
+    // A painter turns palette pixels into the screen's through its generic
+    // path, several times slower than copying 32-bit ones (and for a large
+    // image in threads of its own): so the pixels are looked up here, a
+    // strip of rows at a time, and the painter only copies them.
+    constexpr int kStripRows = 32;
+    QImage strip(area.width(), std::min(kStripRows, area.height()), QImage::Format_RGB32);
+    const QList<QRgb> colours = m_image.colorTable();
+    const QRgb* const lookup = colours.constData();
+    for (int top = area.top(); top <= area.bottom(); top += kStripRows) {
+        const int rows = std::min(kStripRows, area.bottom() + 1 - top);
+        for (int r = 0; r < rows; ++r) {
+            const uchar* from = m_image.constScanLine(top + r) + area.left();
+            auto* to = reinterpret_cast<QRgb*>(strip.scanLine(r));
+            for (int x = 0; x < area.width(); ++x)
+                to[x] = lookup[from[x]];
+        }
+        painter.drawImage(at + QPoint(area.left() - source.left(), top - source.top()), strip,
+                          QRect(0, 0, area.width(), rows));
+    }
+}
+
 const QRegion& Canvas::Unshown()
 {
     Compare();

@@ -31,6 +31,7 @@
 // what is unshown.
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -55,9 +56,9 @@ public:
 
     // The picture with everything drawn so far, in 32 bits (RGB32).
     QImage Image() const;
-    // The picture as held, for a painter to draw from: palette pixels while
-    // it has few colours.
-    const QImage& Pixels() const { return m_image; }
+    // Paints `source` (pixels of the image) with `painter`, its top left
+    // corner at `at`, every pixel in its exact colour.
+    void Draw(QPainter& painter, QPoint at, const QRect& source) const;
     // The part of the image the screen may not show, everything drawn so
     // far included.
     const QRegion& Unshown();
