@@ -187,8 +187,15 @@ void Canvas::Draw(QPainter& painter, QPoint at, const QRect& source) const
     QImage strip(area.width(), std::min(kStripRows, area.height()), QImage::Format_RGB32);
     const QList<QRgb> colours = m_image.colorTable();
     const QRgb* const lookup = colours.constData();
-    for (int top = area.top(); top <= area.bottom(); top += kStripRows) {
-        const int rows = std::min(kStripRows, area.bottom() + 1 - top);
+    // Strips meet where the painter's rows are multiples of 32, wherever the
+    // area starts: at a scale factor of quarters those edges fall on whole
+    // device pixels, so strips meet as one image's rows would.
+    const int offset = at.y() - source.top();
+    for (int top = area.top(); top <= area.bottom();) {
+        const int row = top + offset;
+        const int edge = (row >= 0 ? row / kStripRows + 1 : -((-row - 1) / kStripRows)) * kStripRows;
+        const int next = std::min(edge - offset, area.bottom() + 1);
+        const int rows = next - top;
         for (int r = 0; r < rows; ++r) {
             const uchar* from = m_image.constScanLine(top + r) + area.left();
             auto* to = reinterpret_cast<QRgb*>(strip.scanLine(r));
@@ -197,6 +204,7 @@ void Canvas::Draw(QPainter& painter, QPoint at, const QRect& source) const
         }
         painter.drawImage(at + QPoint(area.left() - source.left(), top - source.top()), strip,
                           QRect(0, 0, area.width(), rows));
+        top = next;
     }
 }
 
