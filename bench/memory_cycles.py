@@ -14,6 +14,7 @@ squares line through the checkpoints after the warm-up.
 """
 
 import argparse
+import errno
 import os
 import sys
 import tempfile
@@ -73,7 +74,19 @@ class Probe:
 
     def read(self):
         if self.pipe is None:
-            self.pipe = open(self.request, "w")
+            # Opened without blocking: a probe that was never loaded (the
+            # loader ignores a library it cannot find) opens no reader, and
+            # a blocking open would wait for ever.
+            def writer():
+                try:
+                    return [os.open(self.request, os.O_WRONLY | os.O_NONBLOCK)]
+                except OSError as error:
+                    if error.errno == errno.ENXIO:
+                        return None
+                    raise
+            fd = until(writer, what="the heap probe to listen (is bench/heap_probe preloaded?)")[0]
+            os.set_blocking(fd, True)
+            self.pipe = os.fdopen(fd, "w")
         if os.path.exists(self.reply):
             os.remove(self.reply)
         # Whatever the last cycle left to the event loop settles first.
@@ -136,9 +149,12 @@ def main():
     parser.add_argument("--only", choices=("open", "about", "game"))
     parser.add_argument("--out", default=os.path.join(tempfile.gettempdir(), "memory-cycles"))
     args = parser.parse_args()
-    library = os.path.join(args.build, "bench", "libheap_probe.so")
-    binaries = [("program", os.environ.get("CORVASTIN_PROGRAM", os.path.join(args.build, "app", "corvastin"))),
-                ("bare Qt", os.path.join(args.build, "bench", "bare_dialogs"))]
+    # Absolute: the loader takes a relative LD_PRELOAD from the program's own
+    # working folder, not this script's.
+    build = os.path.abspath(args.build)
+    library = os.path.join(build, "bench", "libheap_probe.so")
+    binaries = [("program", os.path.abspath(os.environ.get("CORVASTIN_PROGRAM", os.path.join(build, "app", "corvastin")))),
+                ("bare Qt", os.path.join(build, "bench", "bare_dialogs"))]
     for path in [library] + [b for _, b in binaries]:
         if not os.path.exists(path):
             sys.exit(f"{path} is missing: build first")

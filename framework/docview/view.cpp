@@ -165,11 +165,10 @@ void View::paintEvent(QPaintEvent* event)
     }
     // Logical coordinates and no smoothing: at a device pixel ratio of 2
     // every canvas pixel becomes a 2 x 2 square of its exact colour.
-    const QImage& image = canvas.Image();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect area = event->rect() & image.rect().translated(-m_origin);
-    painter.drawImage(area, image, area.translated(m_origin));
+    const QRect area = event->rect() & QRect(QPoint(), canvas.Size()).translated(-m_origin);
+    canvas.Draw(painter, area.topLeft(), area.translated(m_origin));
     painter.translate(-m_origin);
     PaintOverlay(painter, m_overlay);
 

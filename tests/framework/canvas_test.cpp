@@ -201,6 +201,37 @@ TEST_F(CanvasTest, AGridAndSquaresInItsCellsDrawnAgainChangeNothing)
     EXPECT_TRUE(test::SamePicture(canvas.Image(), expected));
 }
 
+// More colours than a table of them holds: the picture and what changed
+// stay exact across the change to 32-bit pixels, what was drawn before it
+// included, and an erased picture starts afresh.
+TEST_F(CanvasTest, MoreThanTwoHundredFiftySixColoursStayExact)
+{
+    AllShown(canvas);
+    const QImage before = canvas.Image().copy();
+    QImage expected = before.copy();
+    // A first shape drawn over, and back in its place's colours, after the
+    // change: only the distinct colours below count as changed.
+    canvas.Rectangle(0, 0, 37, 1, fw::RGB(1, 1, 1), fw::RGB(1, 1, 1));
+    for (int n = 0; n < 300; ++n) {
+        const int x = n % 37;
+        const int y = 3 + n / 37;
+        const QRgb colour = fw::RGB(n % 256, n / 256, 7);
+        canvas.Rectangle(x, y, x + 1, y + 1, colour, colour);
+        ExpectedRectangle(expected, x, y, x + 1, y + 1, colour, colour);
+    }
+    canvas.Rectangle(0, 0, 37, 1, fw::RGB(90, 60, 30), fw::RGB(90, 60, 30));
+    EXPECT_TRUE(test::SamePicture(canvas.Image(), expected));
+    EXPECT_TRUE(CoversExactlyTheChange(canvas.Unshown(), before, expected));
+
+    canvas.Erase(fw::RGB(4, 5, 6));
+    canvas.Line({0, 0}, {5, 5}, fw::RGB(9, 9, 9));
+    QImage erased(canvas.Size(), QImage::Format_RGB32);
+    erased.fill(fw::RGB(4, 5, 6));
+    for (int i = 0; i < 5; ++i)
+        erased.setPixel(i, i, fw::RGB(9, 9, 9));
+    EXPECT_TRUE(test::SamePicture(canvas.Image(), erased));
+}
+
 // Erasing paints over whatever is held; a new or erased image is all
 // unshown until its owner says what it has shown.
 TEST_F(CanvasTest, AnErasedImageIsAllUnshownAndCoversWhatWasHeld)
