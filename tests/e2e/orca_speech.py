@@ -43,6 +43,13 @@ class Listener:
         mark = self.orca.mark()
         for key in keys:
             self.p.display.key(key, window)
+        # Every key here makes the program say something: its first words
+        # are waited for (a loaded machine may take more than the quiet
+        # second to speak), and then the quiet after them.
+        try:
+            until(lambda: words(self.orca.said(mark)), self.p.timeout, f"Orca's words after {keys}")
+        except TimeoutError:
+            pass  # the assertion on what was said tells what is missing
         said = self.orca.quiet(mark, **({"quiet": quiet} if quiet else {}))
         self.heard.append((" ".join(keys), said))
         return words(said)

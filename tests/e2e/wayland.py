@@ -81,9 +81,16 @@ def in_a_wayland_session_it_is_an_x_client_of_xwayland_and_a_game_plays_through_
     p.start()
     main = p.wait_for(titled(MAIN), what=f"the main window {MAIN!r} on XWayland")
     assert is_x_client(p), "the program is no client of XWayland"
+
     # The outer size, frame and all: weston 10's window manager reports no
-    # frame, weston 14's one of 38, 38, 59, 38, and the client is smaller by it.
-    assert p.display.outer(main)[2:] == MAIN_SIZE, (main, p.display.frame_extents(main))
+    # frame, weston 14's one of 38, 38, 59, 38, and the client is smaller by
+    # it once the program has learnt the frame.
+    def framed():
+        window = p.wait_for(titled(MAIN), what=f"the main window {MAIN!r}")
+        assert p.display.outer(window)[2:] == MAIN_SIZE, (window, p.display.frame_extents(window))
+        return window
+
+    main = until(framed, what="the outer size 510 x 600")
     client = (main.width, main.height)
     assert p.display.size_hints(main) == (client, client), p.display.size_hints(main)
 

@@ -6,6 +6,7 @@ for when it runs out.
 
 import configparser
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -55,10 +56,11 @@ def kind(window):
     return "other"
 
 
-def _reachable_by_anyone(path):
-    """Whether any user may run the file at `path`: every folder above it
-    searchable by others, and the file executable by them."""
-    if not os.stat(path).st_mode & 0o001:
+def _reachable_by_anyone(path, mode=0o001):
+    """Whether any user may use the file at `path`: every folder above it
+    searchable by others, and the file open to them for `mode` (executable,
+    by default; 0o004 for readable)."""
+    if not os.stat(path).st_mode & mode:
         return False
     folder = os.path.dirname(path)
     while True:
@@ -134,6 +136,16 @@ class Program:
                 os.makedirs(folder, mode=0o755, exist_ok=True)
                 self.binary = shutil.copy2(self.binary, folder)
                 os.chmod(self.binary, 0o755)
+            # The sanitizer build's suppressions, likewise.
+            lsan = os.environ.get("LSAN_OPTIONS", "")
+            found = re.search(r"(?:^|:)suppressions=([^:]+)", lsan)
+            if found and not _reachable_by_anyone(found.group(1), 0o004):
+                folder = os.path.join(server.home, "bin")
+                os.makedirs(folder, mode=0o755, exist_ok=True)
+                copy = shutil.copy2(found.group(1), folder)
+                os.chmod(copy, 0o644)
+                self.extra_env.setdefault(
+                    "LSAN_OPTIONS", lsan[:found.start(1)] + copy + lsan[found.end(1):])
 
     @property
     def display(self):
