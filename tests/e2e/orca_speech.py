@@ -78,7 +78,8 @@ def _a_game_to_a_win(p, lang):
         asks = re.compile(r"相手 ?[1１]と相手 ?[2２]を選んでゲーム開始 Escで2人対戦を始めます")
         mark = orca.mark()
         p.press_until(main, "ctrl+n", "setup", "the setup dialog")
-        until(lambda: asks.search(words(orca.said(mark))), p.timeout, "the setup dialog's words")
+        # Orca's own log, since the capture may lose so long a text.
+        until(lambda: any(asks.search(u) for u in orca.spoken()), p.timeout, "the setup dialog's words")
         orca.quiet(mark)
         assert len(re.findall(r"相手 ?[1１]", listen.said("Tab"))) == 1, listen.report()
         assert listen.said("Down") == "人", listen.report()

@@ -29,6 +29,7 @@ are not there to be found, and the cases may run side by side.
 """
 
 import os
+import re
 import signal
 import subprocess
 import time
@@ -230,6 +231,21 @@ class Orca:
         with open(self.said_file, encoding="utf-8", errors="replace") as f:
             lines = [line.strip() for line in f.read().split("\n")]
         return [line for line in lines if line][since:]
+
+    def spoken(self):
+        """What Orca has handed to the speech server so far, from its debug
+        log ("SPEECH OUTPUT: '...'"), before the speech server's own
+        processing. Orca writes that log in blocks, so this is for waiting
+        until something was said, not for what was said last. It holds
+        what the capture can lose: speech-dispatcher 0.12.0's generic module
+        (Debian 13) sometimes hands its command a few stray bytes in place
+        of a long text."""
+        try:
+            with open(self.debug_file, encoding="utf-8", errors="replace") as f:
+                log = f.read()
+        except FileNotFoundError:
+            return []
+        return re.findall(r"SPEECH OUTPUT: '(.*)'", log)
 
     def mark(self):
         """The number of utterances so far, for said() and quiet()."""
