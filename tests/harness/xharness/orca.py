@@ -145,6 +145,15 @@ class Orca:
             f.write(_MODULE.format(synth=_SYNTH.format(said=self.said_file)))
         with open(os.path.join(home, ".asoundrc"), "w", encoding="utf-8") as f:
             f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+        # No echo of the keys: the cases press them, and an echo that comes
+        # while a long text is being spoken interrupts it, which
+        # speech-dispatcher 0.12.0's generic module (Debian 13) can answer
+        # by handing the capture stray bytes and then nothing more. Orca
+        # runs this file of the user's when it starts.
+        orca_data = os.path.join(home, ".local", "share", "orca")
+        os.makedirs(orca_data, exist_ok=True)
+        with open(os.path.join(orca_data, "orca-customizations.py"), "w", encoding="utf-8") as f:
+            f.write("import orca.settings\norca.settings.enableKeyEcho = False\n")
 
     def env(self):
         env = self.server.env({"LANG": self.lang})
