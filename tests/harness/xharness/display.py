@@ -7,6 +7,7 @@ Coordinates are screen pixels. A window's geometry is that of its client
 area, without a window manager's frame; `frame_extents` gives the frame.
 """
 
+import select
 import shlex
 import time
 
@@ -384,7 +385,8 @@ class Display:
                         sizes.append((event.width, event.height))
                 if any(size != (window.width, window.height) for size in sizes):
                     break
-                time.sleep(0.01)
+                # Until the server sends the next event, or the deadline.
+                select.select([watcher.fileno()], [], [], max(0.0, deadline - time.monotonic()))
             return sizes
         finally:
             watcher.close()
