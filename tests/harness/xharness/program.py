@@ -129,23 +129,25 @@ class Program:
             for sub in ("config", "runtime"):
                 os.chown(os.path.join(server.home, sub), user, user)
             os.chmod(server.home, 0o777)
+            # A build in a private home (0700, as a clone in root's home
+            # is): the other user runs a copy from the scratch home, and
+            # reads the sanitizer build's suppressions from there too.
             if not _reachable_by_anyone(self.binary):
-                # A build in a private home (0700, as a clone in root's home
-                # is): the other user runs a copy from the scratch home.
-                folder = os.path.join(server.home, "bin")
-                os.makedirs(folder, mode=0o755, exist_ok=True)
-                self.binary = shutil.copy2(self.binary, folder)
-                os.chmod(self.binary, 0o755)
-            # The sanitizer build's suppressions, likewise.
+                self.binary = self._shared_copy(self.binary, 0o755)
             lsan = os.environ.get("LSAN_OPTIONS", "")
             found = re.search(r"(?:^|:)suppressions=([^:]+)", lsan)
             if found and not _reachable_by_anyone(found.group(1), 0o004):
-                folder = os.path.join(server.home, "bin")
-                os.makedirs(folder, mode=0o755, exist_ok=True)
-                copy = shutil.copy2(found.group(1), folder)
-                os.chmod(copy, 0o644)
+                copy = self._shared_copy(found.group(1), 0o644)
                 self.extra_env.setdefault(
                     "LSAN_OPTIONS", lsan[:found.start(1)] + copy + lsan[found.end(1):])
+
+    def _shared_copy(self, path, mode):
+        """A copy of `path` in the scratch home, where any user reaches it."""
+        folder = os.path.join(self.server.home, "bin")
+        os.makedirs(folder, mode=0o755, exist_ok=True)
+        copy = shutil.copy2(path, folder)
+        os.chmod(copy, mode)
+        return copy
 
     @property
     def display(self):
