@@ -1,8 +1,11 @@
 // The program's layers, as the #include lines of its sources have them:
 // app builds on view, view on the framework, the game and the resources;
 // inside the framework each folder builds on the ones made before it in
-// framework/CMakeLists.txt. An include against that order fails here, so the
-// layers stay as they are drawn.
+// framework/CMakeLists.txt. The build's include folders (cmake/Headers.cmake)
+// already hold each library to the headers of what it links; this holds the
+// links to the drawing. An include against the order fails here even where
+// a link added against the order would let it compile, and so do a
+// framework folder outside the order and Qt in the game.
 
 #include <gtest/gtest.h>
 
