@@ -322,7 +322,8 @@ TEST_F(ProgramWindow, TheBoardHasTheKeysFromTheStartAndAfterEveryModalWindow)
              test::PressKey(frame, Qt::Key_Space);
          },
          [](QWidget* box) {
-             test::OnNextModal([](QWidget* dialog) { test::PressKey(dialog, Qt::Key_Escape); }, 5000, box);
+             test::OnNextModal([](QWidget* dialog) { test::PressKey(dialog, Qt::Key_Escape); },
+                              test::kModalDeadlineMs, box);
              test::ClickButton(box, QStringLiteral("OK"));
          }},
     };

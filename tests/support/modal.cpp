@@ -38,6 +38,18 @@ void CloseStuck(QPointer<QWidget> target)
     QTimer::singleShot(50, qApp, [target] { CloseStuck(target); });
 }
 
+// Closes the matching modal window that comes up after its action's
+// deadline, so that the call blocked in it returns.
+void CloseLate(std::function<bool(QWidget*)> match)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->isVisible() && match(modal)) {
+        CloseStuck(modal);
+        return;
+    }
+    QTimer::singleShot(10, qApp, [match] { CloseLate(match); });
+}
+
 void Poll(Action action, std::function<bool(QWidget*)> match, QElapsedTimer started, int timeoutMs)
 {
     QWidget* modal = QApplication::activeModalWidget();
@@ -63,6 +75,7 @@ void Poll(Action action, std::function<bool(QWidget*)> match, QElapsedTimer star
     }
     if (started.elapsed() > timeoutMs) {
         ADD_FAILURE() << "no matching modal window came up";
+        CloseLate(match);
         return;
     }
     QTimer::singleShot(10, qApp, [=] { Poll(action, match, started, timeoutMs); });

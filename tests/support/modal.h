@@ -12,7 +12,9 @@
 // modal window is up. A test whose modal window does not come up within the
 // timeout fails instead of waiting forever, and so does one whose window is
 // still open that long after its action began: the helper then closes it
-// (and any window open over it) so that the blocked call returns.
+// (and any window open over it) so that the blocked call returns. A window
+// that comes up after the timeout is closed too, so that the test ends with
+// its failure rather than at the test runner's limit with nothing said.
 
 #include <QMessageBox>
 #include <QString>
@@ -27,13 +29,19 @@ class QWidget;
 
 namespace test {
 
+// How long a modal window may take to come up, or to close after its
+// action: a deadline for failing, not a wait. A loaded machine can take
+// seconds to show a program's first window (a nested compositor drawing in
+// software, say).
+constexpr int kModalDeadlineMs = 20000;
+
 // Runs `action` with the next active modal window other than `notThis`
 // (for a window that opens over one already open).
-void OnNextModal(std::function<void(QWidget* modal)> action, int timeoutMs = 5000,
+void OnNextModal(std::function<void(QWidget* modal)> action, int timeoutMs = kModalDeadlineMs,
                  const QWidget* notThis = nullptr);
 // Runs `action` with the first active modal window that `match` accepts.
 void OnModal(std::function<bool(QWidget* modal)> match, std::function<void(QWidget* modal)> action,
-             int timeoutMs = 5000);
+             int timeoutMs = kModalDeadlineMs);
 
 // Key press and release, delivered to the focus widget of `widget`'s window.
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -73,7 +73,7 @@ TEST(WaylandOnly, TheWindowShowsAndAGameIsWonByClicks)
                     seen.nextSetupTitle = setup->windowTitle().toStdString();
                     test::PressKey(setup, Qt::Key_Escape);
                 },
-                5000, box);
+                test::kModalDeadlineMs, box);
             test::ClickButton(box, QStringLiteral("OK"));
         });
         click(3, 24);
