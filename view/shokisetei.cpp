@@ -4,7 +4,6 @@
 #include "framework/dialogs/data_exchange.h"
 #include "res/resource.h"
 
-#include <QDialog>
 
 using fw::Dialog;
 FW_IMPLEMENT_DYNAMIC(Cshokisetei, Dialog)
@@ -39,6 +38,6 @@ void Cshokisetei::DoDataExchange(fw::DataExchange& dx)
 bool Cshokisetei::OnInitDialog()
 {
     const bool focusFirst = fw::Dialog::OnInitDialog();
-    Window()->setAccessibleDescription(fw::Spoken(QStringLiteral("相手 １と相手 ２を選んでゲーム開始 Escで2人対戦を始めます")));
+    SetSpokenPrompt(fw::Spoken(QStringLiteral("相手 １と相手 ２を選んでゲーム開始 Escで2人対戦を始めます")));
     return focusFirst;
 }

@@ -8,6 +8,8 @@
 #include "framework/dialogs/list_box.h"
 #include "framework/dialogs/modal_owner.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -30,7 +32,10 @@ namespace {
 // close box) to the dialog object's handlers, which decide whether it closes.
 class DialogWindow : public QDialog {
 public:
-    DialogWindow(Dialog& dialog, QWidget* owner) : QDialog(owner), m_dialog(dialog) {}
+    DialogWindow(Dialog& dialog, QWidget* owner);
+
+    // What the dialog says as it opens: see Dialog::SetSpokenPrompt.
+    QString m_prompt;
 
     void accept() override { m_dialog.OnOK(); }
     void reject() override { m_dialog.OnCancel(); }
@@ -109,6 +114,131 @@ private:
     bool m_centred = false;
     QMargins m_frame;
 };
+
+class DialogInterface;
+
+// The words a dialog says to assistive technology as it opens, which it
+// does not show: a text of the dialog's own, after its controls, that
+// labels nothing. A screen reader says such a text with the dialog's name
+// as the dialog opens, and only then. The dialog's description would be
+// said so too, but Orca 48 says a description it has taken as a dialog's
+// text once more after it, the same words twice.
+class PromptInterface : public QAccessibleInterface {
+public:
+    explicit PromptInterface(DialogInterface* dialog) : m_dialog(dialog) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override;
+
+private:
+    DialogInterface* m_dialog;
+};
+
+// A dialog window as assistive technology sees it: Qt's own dialog, with
+// its prompt, when it has one, as its last child.
+class DialogInterface : public QAccessibleWidget {
+public:
+    explicit DialogInterface(DialogWindow* window) : QAccessibleWidget(window, QAccessible::Dialog) {}
+
+    ~DialogInterface() override
+    {
+        if (m_prompt != 0)
+            QAccessible::deleteAccessibleInterface(m_prompt);
+    }
+
+    QWidget* Window() const { return widget(); }
+    QString Prompt() const { return static_cast<DialogWindow*>(widget())->m_prompt; }
+
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + (Prompt().isEmpty() ? 0 : 1);
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index != QAccessibleWidget::childCount() || Prompt().isEmpty())
+            return QAccessibleWidget::child(index);
+        if (m_prompt == 0)
+            m_prompt = QAccessible::registerAccessibleInterface(
+                new PromptInterface(const_cast<DialogInterface*>(this)));
+        return QAccessible::accessibleInterface(m_prompt);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (m_prompt != 0 && QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child)) == m_prompt)
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    mutable QAccessible::Id m_prompt = 0;
+};
+
+bool PromptInterface::isValid() const
+{
+    return m_dialog->isValid() && !m_dialog->Prompt().isEmpty();
+}
+
+QWindow* PromptInterface::window() const
+{
+    return m_dialog->window();
+}
+
+QAccessibleInterface* PromptInterface::parent() const
+{
+    return m_dialog;
+}
+
+QString PromptInterface::text(QAccessible::Text t) const
+{
+    return t == QAccessible::Name && m_dialog->isValid() ? m_dialog->Prompt() : QString();
+}
+
+QRect PromptInterface::rect() const
+{
+    // Nowhere on the screen: a point at the dialog's client area's corner.
+    const QWidget* dialog = m_dialog->isValid() ? m_dialog->Window() : nullptr;
+    return dialog != nullptr ? QRect(dialog->mapToGlobal(QPoint(0, 0)), QSize()) : QRect();
+}
+
+QAccessible::State PromptInterface::state() const
+{
+    QAccessible::State state;
+    state.invalid = !isValid();
+    state.invisible = !m_dialog->isValid() || !m_dialog->Window()->isVisible();
+    return state;
+}
+
+QAccessibleInterface* DialogFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QDialog") && dynamic_cast<DialogWindow*>(object) != nullptr)
+        return new DialogInterface(static_cast<DialogWindow*>(object));
+    return nullptr;
+}
+
+DialogWindow::DialogWindow(Dialog& dialog, QWidget* owner) : QDialog(owner), m_dialog(dialog)
+{
+    static const bool installed = (QAccessible::installFactory(&DialogFactory), true);
+    (void)installed;
+    // While assistive technology listens, Qt asks for a widget's interface
+    // as it builds it, before it is a dialog window of ours, and keeps the
+    // one it got then. That one goes, and the next question gets ours.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+    if (made != nullptr && dynamic_cast<DialogInterface*>(made) == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
 
 Qt::WindowFlags WindowFlagsFor(std::uint32_t style)
 {
@@ -355,6 +485,12 @@ void Dialog::OnButton(int id)
         OnCancel();
     else
         OnCmdMsg(static_cast<unsigned>(id), true);
+}
+
+void Dialog::SetSpokenPrompt(const QString& words)
+{
+    if (m_pWindow != nullptr)
+        static_cast<DialogWindow*>(m_pWindow.data())->m_prompt = words;
 }
 
 QDialog* Dialog::Window() const

@@ -63,6 +63,10 @@ public:
     QWidget* GetDlgItem(int id) const;
     // The dialog window while it is open.
     QDialog* Window() const;
+    // Words assistive technology is to say as the dialog opens, with its
+    // title, which the dialog does not show: what it asks, say. Given
+    // before it shows (in OnInitDialog); nothing on the screen changes.
+    void SetSpokenPrompt(const QString& words);
 
     // Called by the dialog window for a push button's click.
     void OnButton(int id);

@@ -73,19 +73,22 @@ def _a_game_to_a_win(p, lang):
         # The setup dialog: the lists by their labels, each once (a help
         # text would say it again); the first Down says the entry it chose,
         # entering a list again its chosen entry.
-        # As it opens, the dialog says what it asks (Orca 48 says it twice:
-        # once as the dialog's static text, once as its description).
+        # As it opens, the dialog says what it asks, once. Orca's own log,
+        # since the capture may lose so long a text; the log is read for the
+        # count once later keys have been answered, long after those words.
         asks = re.compile(r"相手 ?[1１]と相手 ?[2２]を選んでゲーム開始 Escで2人対戦を始めます")
+        def asked():
+            return sum(len(asks.findall(u)) for u in orca.spoken())
         mark = orca.mark()
         p.press_until(main, "ctrl+n", "setup", "the setup dialog")
-        # Orca's own log, since the capture may lose so long a text.
-        until(lambda: any(asks.search(u) for u in orca.spoken()), p.timeout, "the setup dialog's words")
+        until(asked, p.timeout, "the setup dialog's words")
         orca.quiet(mark)
         assert len(re.findall(r"相手 ?[1１]", listen.said("Tab"))) == 1, listen.report()
         assert listen.said("Down") == "人", listen.report()
         assert len(re.findall(r"相手 ?[2２]", listen.said("Tab"))) == 1, listen.report()
         assert listen.said("Down") == "なし", listen.report()
         assert listen.said("shift+Tab").endswith("人"), listen.report()
+        assert asked() == 1, orca.spoken()
         assert "2人対戦 黄色の番" in listen.said("Escape"), listen.report()
         # With no cursor yet, Tab says where the game stands and Up how to
         # choose a column.
@@ -129,15 +132,25 @@ def _a_game_to_a_win(p, lang):
         assert "終了 2列 22行にシアン シアンの勝ち" in won, listen.report()
         p.shot("won-by-keys")
         listen.said("Return")
-        # The next game: cyan begins, and its first move says so.
+        # The next game: cyan begins, and its first move says so. Its
+        # dialog, too, said what it asks once.
         assert "2人対戦 シアンの番" in listen.said("Escape"), listen.report()
         assert listen.said("Right") == "13列 25行", listen.report()
         assert listen.said("space") == "13列 25行にシアン 黄色の番", listen.report()
+        assert asked() == 2, orca.spoken()
 
         ours = [u for u in start + [u for _, said in listen.heard for u in said] if _OURS.search(u)]
         read_out = [u for u in ours if any(w in u for w in _READ_OUT)]
         assert not read_out, f"{read_out}\n{listen.report()}"
         print(listen.report())
+        # Nothing we sent was refused: Orca logs "bad content sent to
+        # speak()" ("Bad content" in Orca 48) when handed an object where it
+        # wants words (a change of the board's description while the board
+        # has the focus). Its log is whole once it has stopped.
+        orca.stop()
+        refused = [line for line in orca.debug_log().splitlines()
+                   if "bad content sent to speak()" in line.lower()]
+        assert not refused, refused
     finally:
         orca.stop()
 

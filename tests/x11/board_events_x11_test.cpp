@@ -238,17 +238,35 @@ TEST_F(BoardEventsX11, TheSetupDialogsListsAreReadByTheirLabelsOnceWhileAScreenR
     EXPECT_EQ(children, 3);
 }
 
-// What the dialog asks, which it shows only by its lists, is its
-// description, which a screen reader says as it opens.
+// What the dialog asks, which it shows only by its lists, is a text of the
+// dialog's own that labels nothing, which a screen reader says once as the
+// dialog opens; not its description as well, which Orca 48 would say twice.
 TEST_F(BoardEventsX11, TheSetupDialogSaysWhatItAsks)
 {
     QString description, title;
+    std::vector<std::pair<QAccessible::Role, QString>> texts;
     AnswerSetup(kCancel, [&](QWidget* dialog) {
-        description = QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Description);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(dialog);
+        description = window->text(QAccessible::Description);
         title = dialog->windowTitle();
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface* child = window->child(i);
+            if (child->role() == QAccessible::StaticText && !child->state().invisible) {
+                texts.emplace_back(child->role(), child->text(QAccessible::Name));
+                EXPECT_EQ(window->indexOfChild(child), i);
+                EXPECT_EQ(child->parent(), window);
+            }
+        }
     });
     ASSERT_TRUE(view->OnCmdMsg(fw::ID_FILE_NEW, true));
-    EXPECT_EQ(description, QStringLiteral("相手 １と相手 ２を選んでゲーム開始 Escで2人対戦を始めます "));
+    // The lists' labels, as shown, and the words it asks with.
+    const std::vector<std::pair<QAccessible::Role, QString>> expected = {
+        {QAccessible::StaticText, QStringLiteral("相手：１")},
+        {QAccessible::StaticText, QStringLiteral("相手：２")},
+        {QAccessible::StaticText, QStringLiteral("相手 １と相手 ２を選んでゲーム開始 Escで2人対戦を始めます ")},
+    };
+    EXPECT_EQ(texts, expected);
+    EXPECT_TRUE(description.isEmpty()) << description.toStdString();
     EXPECT_EQ(title, QStringLiteral("Dialog"));
 }
 

@@ -241,6 +241,15 @@ class Orca:
             lines = [line.strip() for line in f.read().split("\n")]
         return [line for line in lines if line][since:]
 
+    def debug_log(self):
+        """Orca's debug log as written so far (all of it once Orca has
+        stopped): "" before it has written any."""
+        try:
+            with open(self.debug_file, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
     def spoken(self):
         """What Orca has handed to the speech server so far, from its debug
         log ("SPEECH OUTPUT: '...'"), before the speech server's own
@@ -249,12 +258,7 @@ class Orca:
         what the capture can lose: speech-dispatcher 0.12.0's generic module
         (Debian 13) sometimes hands its command a few stray bytes in place
         of a long text."""
-        try:
-            with open(self.debug_file, encoding="utf-8", errors="replace") as f:
-                log = f.read()
-        except FileNotFoundError:
-            return []
-        return re.findall(r"SPEECH OUTPUT: '(.*)'", log)
+        return re.findall(r"SPEECH OUTPUT: '(.*)'", self.debug_log())
 
     def mark(self):
         """The number of utterances so far, for said() and quiet()."""
