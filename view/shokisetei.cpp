@@ -4,7 +4,6 @@
 #include "framework/dialogs/data_exchange.h"
 #include "res/resource.h"
 
-
 using fw::Dialog;
 FW_IMPLEMENT_DYNAMIC(Cshokisetei, Dialog)
 
