@@ -66,6 +66,12 @@ struct ToolBar {
 enum class BinaryKind : std::uint16_t {
     Bitmap,    // a .bmp file: file header, then the device-independent bitmap
     IconGroup, // a .ico file: directory, then the images it lists
+    // One image of the icon group of the same number, as a .png file, made
+    // from the icon file when the program is built. An icon group that has
+    // them is decoded from them, in their order, which Qt does without its
+    // icon-file plugin (a library of its own, and a colour table worked out
+    // with libm to apply the images' masks).
+    IconImage,
 };
 
 struct Binary {

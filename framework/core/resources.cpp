@@ -107,7 +107,7 @@ public:
     }
 };
 
-QIcon DecodeIcon(QByteArray bytes)
+QIcon DecodeIconFile(QByteArray bytes)
 {
     // Qt's icon reader ships with its GUI library; a damaged file gives no
     // icon at all rather than some of its images.
@@ -126,6 +126,28 @@ QIcon DecodeIcon(QByteArray bytes)
     return icon;
 }
 
+// The icon group's images from their PNG forms; null when it has none, or
+// one of them does not decode.
+QIcon DecodeIconImages(unsigned id)
+{
+    QIcon icon;
+    for (const rc::Binary& binary : g_module->binaries) {
+        if (binary.kind != rc::BinaryKind::IconImage || binary.id != id)
+            continue;
+        const QImage image = QImage::fromData(binary.data, int(binary.size), "PNG");
+        if (image.isNull())
+            return {};
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+QIcon DecodeIcon(unsigned id, const QByteArray& bytes)
+{
+    const QIcon images = DecodeIconImages(id);
+    return images.isNull() ? DecodeIconFile(bytes) : images;
+}
+
 } // namespace
 
 QIcon LoadIcon(unsigned id)
@@ -137,11 +159,11 @@ QIcon LoadIcon(unsigned id)
                                                      qsizetype(binary->size));
     IconCache* cache = IconCache::Instance();
     if (cache == nullptr)
-        return DecodeIcon(bytes);
+        return DecodeIcon(id, bytes);
     const auto found = cache->icons.constFind(bytes);
     if (found != cache->icons.constEnd())
         return *found;
-    const QIcon icon = DecodeIcon(bytes);
+    const QIcon icon = DecodeIcon(id, bytes);
     // The key keeps its own copy: a resource's bytes need not outlive it.
     cache->icons.insert(QByteArray(bytes.constData(), bytes.size()), icon);
     return icon;

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QColor>
+#include <QImage>
 
 #include <cstdint>
 #include <vector>
@@ -245,6 +247,55 @@ TEST_F(Resources, DamagedIconFilesGiveNoIcon)
         EXPECT_TRUE(test::IconImages(LoadIcon(4)).empty());
         EXPECT_TRUE(LoadIcon(4).isNull());
     }
+}
+
+// A PNG file of a `size` square of one colour.
+QByteArray PngFile(int size, QRgb colour)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST_F(Resources, IconImagesInPngFormAreTheIconGroupsImagesInTheirOrder)
+{
+    const std::vector<unsigned char> file = SmallIconFile();
+    const QByteArray big = PngFile(4, qRgba(0, 0, 255, 255));
+    const QByteArray small = PngFile(1, qRgba(255, 0, 0, 128));
+    const auto binary = [](rc::BinaryKind kind, unsigned id, const QByteArray& bytes) {
+        return rc::Binary{kind, std::uint16_t(id), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                          std::size_t(bytes.size())};
+    };
+    const rc::Binary group{rc::BinaryKind::IconGroup, 4, file.data(), file.size()};
+    SetBinaries({group, binary(rc::BinaryKind::IconImage, 4, big), binary(rc::BinaryKind::IconImage, 5, small),
+                 binary(rc::BinaryKind::IconImage, 4, small)});
+    const std::vector<QImage> images = test::IconImages(LoadIcon(4));
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].size(), QSize(4, 4));
+    EXPECT_EQ(images[0].pixel(3, 3), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(images[1].size(), QSize(1, 1));
+    EXPECT_EQ(qAlpha(images[1].pixel(0, 0)), 128);
+
+    // An image that does not decode leaves them all: the icon file's own
+    // images are the icon then. (Another file, the same but for a palette
+    // entry's unused byte: icons are kept by their files' bytes.)
+    std::vector<unsigned char> other = file;
+    other[6 + 2 * 16 + 40 + 15 * 4 + 3] = 1;
+    const QByteArray damaged = big.left(big.size() / 2);
+    SetBinaries({{rc::BinaryKind::IconGroup, 4, other.data(), other.size()},
+                 binary(rc::BinaryKind::IconImage, 4, big), binary(rc::BinaryKind::IconImage, 4, damaged)});
+    const std::vector<QImage> fromFile = test::IconImages(LoadIcon(4));
+    ASSERT_EQ(fromFile.size(), 2u);
+    EXPECT_EQ(fromFile[0].size(), QSize(2, 2));
+    EXPECT_EQ(fromFile[1].size(), QSize(3, 1));
+
+    // Without the icon group there is no icon, whatever images it would have.
+    SetBinaries({binary(rc::BinaryKind::IconImage, 4, big)});
+    EXPECT_TRUE(LoadIcon(4).isNull());
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
+#include <QImageReader>
 
 #include <array>
 #include <cstdint>
@@ -203,6 +206,29 @@ TEST_F(ProgramImages, IconFilesHaveTheirImagesAndSizes)
     ExpectIconFile(Bytes(BinaryKind::IconGroup, 128), application);
     const IconEntry document[] = {{32, 16, 4, 744}, {16, 16, 4, 296}};
     ExpectIconFile(Bytes(BinaryKind::IconGroup, 129), document);
+}
+
+// The start-up decodes the application icon from the PNG forms of its
+// images: they are the icon file's images, pixel for pixel, in its order.
+TEST_F(ProgramImages, ApplicationIconsPngImagesAreItsIconFilesImages)
+{
+    const std::vector<unsigned char> ico = Bytes(BinaryKind::IconGroup, 128);
+    QByteArray bytes(reinterpret_cast<const char*>(ico.data()), qsizetype(ico.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "ico");
+    std::vector<QImage> fromFile;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
+        fromFile.push_back(reader.read().convertToFormat(QImage::Format_ARGB32));
+    ASSERT_EQ(fromFile.size(), 3u);
+
+    std::vector<QImage> pngs;
+    for (const fw::rc::Binary& b : ProgramResources().binaries)
+        if (b.kind == BinaryKind::IconImage) {
+            EXPECT_EQ(b.id, 128u);
+            pngs.push_back(QImage::fromData(b.data, int(b.size), "PNG").convertToFormat(QImage::Format_ARGB32));
+        }
+    EXPECT_EQ(pngs, fromFile);
+    EXPECT_EQ(test::IconImages(fw::LoadIcon(128)), fromFile);
 }
 
 int Brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
