@@ -84,13 +84,18 @@ def in_a_wayland_session_it_is_an_x_client_of_xwayland_and_a_game_plays_through_
 
     # The outer size, frame and all: weston 10's window manager reports no
     # frame, weston 14's one of 38, 38, 59, 38, and the client is smaller by
-    # it once the program has learnt the frame.
-    def framed():
+    # it once the program has learnt the frame. The window shows before the
+    # frame is told, with the outer size of no frame.
+    framed = p.server.frames_x_windows
+
+    def settled():
         window = p.wait_for(titled(MAIN), what=f"the main window {MAIN!r}")
-        assert p.display.outer(window)[2:] == MAIN_SIZE, (window, p.display.frame_extents(window))
+        extents = p.display.frame_extents(window)
+        assert (extents != (0, 0, 0, 0)) == framed, extents
+        assert p.display.outer(window)[2:] == MAIN_SIZE, (window, extents)
         return window
 
-    main = until(framed, what="the outer size 510 x 600")
+    main = until(settled, what="the outer size 510 x 600")
     client = (main.width, main.height)
     assert p.display.size_hints(main) == (client, client), p.display.size_hints(main)
 
@@ -100,12 +105,12 @@ def in_a_wayland_session_it_is_an_x_client_of_xwayland_and_a_game_plays_through_
     # weston 10's window manager reports no frame, and the whole board
     # shows. weston 14's frame leaves too little room for it: the view
     # shows the floor row whole, and scrolls to what the play needs.
-    framed = p.display.frame_extents(main) != (0, 0, 0, 0)
-    board = until(lambda: find_board(seat.picture()), what="the board on weston's screen")
-    if framed:
-        assert board.floor, board
-    else:
-        assert board.whole, board
+    def board_in_sight():
+        board = find_board(seat.picture())
+        assert board and (board.floor if framed else board.whole), board
+        return board
+
+    board = until(board_in_sight, what="the board on weston's screen")
     # The compositor gives the new window the keyboard, and XWayland passes
     # that on as the X focus.
     until(lambda: p.display.focused() == main.id, what="the keyboard focus on the main window")

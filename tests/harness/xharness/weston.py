@@ -78,6 +78,16 @@ class Weston(Session):
         return self.outer.display if self.outer is not None else None
 
     @property
+    def frames_x_windows(self):
+        """Whether weston's window manager tells an X window of the frame it
+        puts around it (_NET_FRAME_EXTENTS): weston 14 does, weston 10 does
+        not. Until it has, a window that keeps its outer size has not the
+        client size it keeps."""
+        out = subprocess.run(["weston", "--version"], capture_output=True, text=True,
+                             check=True).stdout
+        return int(re.search(r"\d+", out).group()) >= 14
+
+    @property
     def runtime(self):
         return os.path.join(self.home, "runtime")
 
