@@ -136,6 +136,9 @@ def _a_game_to_a_win(p, lang):
         # dialog, too, said what it asks once.
         assert "2人対戦 シアンの番" in listen.said("Escape"), listen.report()
         assert listen.said("Right") == "13列 25行", listen.report()
+        # Orca's "where am I" (KP_Enter) says again what the board said
+        # last, here the cell the cursor marks.
+        assert "13列 25行" in listen.said("KP_Enter"), listen.report()
         assert listen.said("space") == "13列 25行にシアン 黄色の番", listen.report()
         assert asked() == 2, orca.spoken()
 
