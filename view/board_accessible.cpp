@@ -105,6 +105,7 @@ public:
     // In the table, but in none of its rows or columns.
     int columnIndex() const override { return -1; }
     int rowIndex() const override { return -1; }
+    QAccessibleInterface* parent() const override;
 
 private:
     bool HasTheFocus() const override;
@@ -290,6 +291,21 @@ QAccessible::State BoardCell::state() const
 bool NewsInterface::HasTheFocus() const
 {
     return m_board->News() == this;
+}
+
+QAccessibleInterface* NewsInterface::parent() const
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Inside the cell it is about, which does not list it among its
+    // children: a screen reader's table commands (Orca's) then start from
+    // that cell. Qt's bridge tells a cell's own row and column from 6.8 on,
+    // and this one still has none; before, a screen reader works them out
+    // from its place in the table, which inside a cell would be that cell's,
+    // and it would read the cell's whole row at every change of row.
+    if (m_cell.x() >= 0)
+        return m_board->cellAt(m_cell.y(), m_cell.x());
+#endif
+    return table();
 }
 
 QString CellInterface::text(QAccessible::Text t) const

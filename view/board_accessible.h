@@ -13,8 +13,10 @@
 // it is, who won, a column that takes no more). A screen reader speaks the
 // name of what takes the focus, and only that: it reads a whole row when
 // the focus moves to a cell of another row, and a cell outside the rows
-// belongs to none. The words are separated by spaces, not by punctuation a
-// screen reader would read out.
+// belongs to none. With Qt 6.8 and later that cell sits inside the cell it
+// is about, so that a screen reader's table commands start from there. The
+// words are separated by spaces, not by punctuation a screen reader would
+// read out.
 //
 // Cells are made on demand and kept, one interface per cell, for as long
 // as the board's own interface lives; each thing told makes a new

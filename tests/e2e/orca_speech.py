@@ -127,6 +127,17 @@ def _a_game_to_a_win(p, lang):
                     (("Down",), "2列 25行 シアン"), (("Down",), "2列 25行 下端")]
         for keys, text in expected:
             assert listen.said(*keys) == text, listen.report()
+        # Orca's own table commands (Orca 48; Orca 43 has them in documents
+        # only) read the cells beside the one the board last spoke of, with
+        # their content, and "where am I" then gives that cell's real column
+        # and row. The board's keys go on from the cursor.
+        if Orca.version() >= (48, 0):
+            assert listen.said("alt+shift+Right").startswith("3列 25行 黄色"), listen.report()
+            assert listen.said("alt+shift+Up").startswith("3列 24行 黄色"), listen.report()
+            where = listen.said("KP_Enter")
+            assert "3列 24行 黄色" in where and "column 3 of 25 row 24 of 25" in where, listen.report()
+            assert listen.said("Up") == "2列 24行 シアン", listen.report()
+            assert listen.said("Down") == "2列 25行 シアン", listen.report()
         # The winning block: where it went and who won, with the box's word.
         won = listen.said("space")
         assert "終了 2列 22行にシアン シアンの勝ち" in won, listen.report()

@@ -133,6 +133,14 @@ class Orca:
         self.process = self._speechd = None
         self._log = None
 
+    @staticmethod
+    def version():
+        """The installed Orca's version, (major, minor): (43, 1), (48, 1)."""
+        out = subprocess.run(["/usr/bin/python3", "-c",
+                              "from orca import orca_platform; print(orca_platform.version)"],
+                             capture_output=True, text=True, check=True).stdout
+        return tuple(int(n) for n in re.findall(r"\d+", out)[:2])
+
     def _configure(self):
         home = self.server.home
         config = os.path.join(home, "config", "speech-dispatcher")
