@@ -1,5 +1,6 @@
 #include "view/board_accessible.h"
 
+#include "framework/core/accessible_leaf.h"
 #include "framework/core/spoken_text.h"
 
 #include <QAccessible>
@@ -51,19 +52,13 @@ class BoardInterface;
 
 // What the board's cells and its news have in common: a cell of the
 // board's table with no object of its own, over one cell of the board.
-class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class BoardCell : public fw::AccessibleLeaf, public QAccessibleTableCellInterface {
 public:
     BoardCell(BoardInterface* board, QPoint cell) : m_board(board), m_cell(cell) {}
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override { return table(); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override;

@@ -1,5 +1,6 @@
 #include "framework/dialogs/dialog.h"
 
+#include "framework/core/accessible_leaf.h"
 #include "framework/core/constants.h"
 #include "framework/core/resources.h"
 #include "framework/core/spoken_text.h"
@@ -123,20 +124,14 @@ class DialogInterface;
 // as the dialog opens, and only then. The dialog's description would be
 // said so too, but Orca 48 says a description it has taken as a dialog's
 // text once more after it, the same words twice.
-class PromptInterface : public QAccessibleInterface {
+class PromptInterface : public AccessibleLeaf {
 public:
     explicit PromptInterface(DialogInterface* dialog) : m_dialog(dialog) {}
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override;

@@ -1,5 +1,6 @@
 #include "framework/dialogs/list_box.h"
 
+#include "framework/core/accessible_leaf.h"
 #include "framework/core/constants.h"
 #include "framework/core/spoken_text.h"
 
@@ -99,20 +100,14 @@ private:
 class ListInterface;
 
 // One entry of a list control, by its row: no object of its own.
-class EntryInterface : public QAccessibleInterface {
+class EntryInterface : public AccessibleLeaf {
 public:
     EntryInterface(ListInterface* list, int row) : m_list(list), m_row(row) {}
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
