@@ -1,6 +1,6 @@
 #include "view/board_accessible.h"
 
-#include "framework/core/accessible_leaf.h"
+#include "framework/core/own_accessible.h"
 #include "framework/core/spoken_text.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "framework/dialogs/dialog.h"
 
-#include "framework/core/accessible_leaf.h"
+#include "framework/core/own_accessible.h"
 #include "framework/core/constants.h"
 #include "framework/core/resources.h"
 #include "framework/core/spoken_text.h"
@@ -225,14 +225,7 @@ DialogWindow::DialogWindow(Dialog& dialog, QWidget* owner) : QDialog(owner), m_d
 {
     static const bool installed = (QAccessible::installFactory(&DialogFactory), true);
     (void)installed;
-    // While assistive technology listens, Qt asks for a widget's interface
-    // as it builds it, before it is a dialog window of ours, and keeps the
-    // one it got then. That one goes, and the next question gets ours.
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
-    if (made != nullptr && dynamic_cast<DialogInterface*>(made) == nullptr)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    DropInterfaceMadeTooEarly<DialogInterface>(this);
 }
 
 Qt::WindowFlags WindowFlagsFor(std::uint32_t style)

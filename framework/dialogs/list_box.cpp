@@ -1,6 +1,6 @@
 #include "framework/dialogs/list_box.h"
 
-#include "framework/core/accessible_leaf.h"
+#include "framework/core/own_accessible.h"
 #include "framework/core/constants.h"
 #include "framework/core/spoken_text.h"
 
@@ -233,15 +233,9 @@ QAccessible::State EntryInterface::state() const
 
 ListControl::ListControl(QWidget* parent) : QListWidget(parent)
 {
-    // While assistive technology listens, Qt asks for a widget's interface
-    // as it builds it, before it is a list control of ours, and keeps the
-    // item view's interface it got then (with the label again as its help
-    // text). That one goes, and the next question gets the list's own.
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
-    if (made != nullptr && dynamic_cast<ListInterface*>(made) == nullptr)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    // The item view's interface Qt would keep says the label again as its
+    // help text.
+    DropInterfaceMadeTooEarly<ListInterface>(this);
 }
 
 QAccessibleInterface* ListFactory(const QString& className, QObject* object)
