@@ -38,12 +38,18 @@ void CloseStuck(QPointer<QWidget> target)
     QTimer::singleShot(50, qApp, [target] { CloseStuck(target); });
 }
 
+// The active modal window if it is up and `match` accepts it, else null.
+QWidget* MatchingModal(const std::function<bool(QWidget*)>& match)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal->isVisible() && match(modal) ? modal : nullptr;
+}
+
 // Closes the matching modal window that comes up after its action's
 // deadline, so that the call blocked in it returns.
 void CloseLate(std::function<bool(QWidget*)> match)
 {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal->isVisible() && match(modal)) {
+    if (QWidget* modal = MatchingModal(match)) {
         CloseStuck(modal);
         return;
     }
@@ -52,8 +58,7 @@ void CloseLate(std::function<bool(QWidget*)> match)
 
 void Poll(Action action, std::function<bool(QWidget*)> match, QElapsedTimer started, int timeoutMs)
 {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal->isVisible() && match(modal)) {
+    if (QWidget* modal = MatchingModal(match)) {
         QPointer<QWidget> guard(modal);
         // The fallback lives on the application: it must fire even when the
         // action leaves the window open and returns.
